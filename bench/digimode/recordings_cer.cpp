@@ -1,0 +1,237 @@
+// Sensitivity on signals from an independent transmitter: each reference recording with
+// seeded white noise added (S/N in 2500 Hz, measured on the keyed part), the receiver set
+// 10 Hz off with AFC on, as orvo-decode runs it; character error rate per 1 dB step, and
+// for BPSK31 at -8 dB the time from the signal's start to its first correct character.
+// Run by hand: bench-bin/orvo_bench_recordings [trials [FILE-STEM]]
+#include "Channel.h"
+#include "Receiver.h"
+#include "WaveReader.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kFolder = ORVO_SOURCE_DIR "/tests/digimode/recordings/";
+
+struct Case {
+    const char *stem;
+    const char *mode;
+    double baud;
+    double carrierHz;
+    const char *textFile;
+    double goalDb;
+    double fromDb, toDb;
+};
+
+const Case kCases[] = {
+    {"BPSK31_1500Hz_8000", "bpsk", 31.25, 1500, "text-ascii.txt", -11.5, -15, -7},
+    {"BPSK63_1500Hz_8000", "bpsk", 62.5, 1500, "text-ascii.txt", -9.0, -13, -5},
+    {"BPSK125_1500Hz_8000", "bpsk", 125.0, 1500, "text-ascii.txt", -6.0, -10, -2},
+    {"QPSK31_1500Hz_8000", "qpsk", 31.25, 1500, "text-ascii.txt", -11.0, -15, -7},
+    {"QPSK63_1500Hz_8000", "qpsk", 62.5, 1500, "text-ascii.txt", -8.5, -12, -4},
+    {"RTTY45_1500Hz_8000", "rtty-U", 45.45, 1500, "text-baudot.txt", -7.0, -11, -3},
+    {"MFSK16_1500Hz_8000", "mfsk-U", 15.625, 1500, "text-ascii.txt", -14.0, -18, -10},
+    {"MFSK8_1500Hz_8000", "mfsk-U", 7.8125, 1500, "text-ascii.txt", -16.0, -20, -12},
+    {"MFSK32_1500Hz_8000", "mfsk-U", 31.25, 1500, "text-ascii.txt", -11.5, -15, -7},
+};
+
+// Line ends as one, the transmitter's framing (STX, EOT and the line ends around a
+// transmission) dropped, as the acceptance test compares.
+std::string normalised(const std::string &in)
+{
+    std::string out;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const char c = in[i];
+        if (c == 2 || c == 4)
+            continue;
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < in.size() && in[i + 1] == '\n')
+                ++i;
+            out.push_back('\n');
+        } else {
+            out.push_back(c);
+        }
+    }
+    const auto first = out.find_first_not_of('\n');
+    if (first == std::string::npos)
+        return {};
+    return out.substr(first, out.find_last_not_of('\n') - first + 1);
+}
+
+std::vector<float> readRecording(const std::string &path)
+{
+    digimode::WaveReader reader;
+    QString error;
+    std::vector<float> audio;
+    if (!reader.open(QString::fromStdString(path), &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        std::exit(1);
+    }
+    while (reader.read(8192, audio)) {
+    }
+    return audio;
+}
+
+// Where the transmitter keys: 20 ms windows above a tenth of the loudest one's level.
+struct Keying {
+    std::size_t start = 0;       // first keyed sample
+    double keyedShare = 1.0;     // of the whole recording
+};
+
+Keying keying(const std::vector<float> &audio)
+{
+    const std::size_t window = std::size_t(digimode::kSampleRate * 0.02);
+    std::vector<double> rms;
+    for (std::size_t i = 0; i + window <= audio.size(); i += window) {
+        double p = 0;
+        for (std::size_t k = i; k < i + window; ++k)
+            p += double(audio[k]) * audio[k];
+        rms.push_back(std::sqrt(p / double(window)));
+    }
+    const double loudest = *std::max_element(rms.begin(), rms.end());
+    Keying k;
+    std::size_t keyed = 0;
+    bool started = false;
+    for (std::size_t w = 0; w < rms.size(); ++w) {
+        if (rms[w] < 0.1 * loudest)
+            continue;
+        ++keyed;
+        if (!started)
+            k.start = w * window;
+        started = true;
+    }
+    k.keyedShare = double(keyed) / double(rms.size());
+    return k;
+}
+
+struct Decoded {
+    std::string text;
+    std::vector<std::size_t> at;   // the sample count at which each character came
+};
+
+Decoded decode(const Case &c, const std::vector<float> &audio, double tuningHz)
+{
+    digimode::Receiver receiver;
+    receiver.setMode(c.mode);
+    receiver.demodulator().setSpeed(c.baud);
+    receiver.setAfc(true);
+    receiver.demodulator().setCarrier(tuningHz);
+    Decoded d;
+    std::size_t done = 0;
+    receiver.setCharSink([&](unsigned char ch) {
+        d.text.push_back(char(ch));
+        d.at.push_back(done);
+    });
+    constexpr std::size_t kChunk = 64;   // fine enough to time the first character
+    for (; done < audio.size(); done += kChunk)
+        receiver.process(audio.data() + done, std::min(kChunk, audio.size() - done));
+    receiver.drain();
+    return d;
+}
+
+std::string readText(const std::string &name)
+{
+    std::ifstream f(kFolder + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+void sweep(const Case &c, int trials)
+{
+    const std::vector<float> clean = readRecording(kFolder + c.stem + ".wav");
+    const Keying k = keying(clean);
+    const std::string sent = normalised(readText(c.textFile));
+    std::printf("%s (%s, %zu characters x %d trials, tuned 10 Hz off, AFC on)\n  SNR dB   CER %%\n", c.stem, c.mode,
+                sent.size(), trials);
+    std::vector<std::pair<double, double>> rows;
+    for (double snr = c.fromDb; snr <= c.toDb + 1e-9; snr += 1.0) {
+        double errors = 0;
+        for (int t = 0; t < trials; ++t) {
+            std::vector<float> audio = clean;
+            // addNoise measures the whole buffer; state the S/N of the keyed part.
+            testsignal::addNoise(audio, snr + 10.0 * std::log10(k.keyedShare), std::uint32_t(1000 * t + 7));
+            const double tuning = c.carrierHz + (t % 2 ? -10.0 : 10.0);
+            errors += testsignal::characterErrorRate(sent, normalised(decode(c, audio, tuning).text));
+        }
+        const double cer = errors / trials;
+        rows.emplace_back(snr, cer);
+        std::printf("  %6.1f  %6.2f\n", snr, 100.0 * cer);
+        std::fflush(stdout);
+    }
+    double threshold = c.toDb + 1.0;
+    for (auto it = rows.rbegin(); it != rows.rend() && it->second <= 0.02; ++it)
+        threshold = it->first;
+    std::printf("  %s: 2 %% CER reached at %.1f dB (goal %.1f dB): %s\n\n", c.stem, threshold, c.goalDb,
+                threshold <= c.goalDb ? "met" : "missed");
+}
+
+// The first decoded character that stands where the sent text has the same character,
+// with everything decoded before it wrong: the simplest reading of "first correct".
+double firstCorrectSeconds(const std::string &sent, const Decoded &d, std::size_t signalStart)
+{
+    const std::string firstLine = sent.substr(0, sent.find('\n'));
+    for (std::size_t i = 0; i < d.text.size(); ++i) {
+        const char c = d.text[i];
+        if (c == '\r' || c == '\n')
+            continue;
+        // Correct: this character and the next two continue the sent text somewhere in its first line.
+        const std::string run = d.text.substr(i, 3);
+        if (firstLine.find(run) != std::string::npos)
+            return (double(d.at[i]) - double(signalStart)) / digimode::kSampleRate;
+    }
+    return -1.0;
+}
+
+void acquisition(int trials)
+{
+    const Case &c = kCases[0];
+    const std::vector<float> clean = readRecording(kFolder + c.stem + ".wav");
+    const Keying k = keying(clean);
+    const std::string sent = normalised(readText(c.textFile));
+    std::vector<double> times;
+    int never = 0;
+    for (int t = 0; t < trials; ++t) {
+        std::vector<float> audio = clean;
+        testsignal::addNoise(audio, -8.0 + 10.0 * std::log10(k.keyedShare), std::uint32_t(5000 + t));
+        const double s = firstCorrectSeconds(sent, decode(c, audio, c.carrierHz + (t % 2 ? -10.0 : 10.0)), k.start);
+        if (s < 0)
+            ++never;
+        else
+            times.push_back(s);
+    }
+    std::sort(times.begin(), times.end());
+    const auto within2 = std::count_if(times.begin(), times.end(), [](double s) { return s <= 2.0; });
+    // On the clean signal the first character can come no earlier than the transmitter sends it.
+    const double cleanSeconds = firstCorrectSeconds(sent, decode(c, clean, c.carrierHz), k.start);
+    std::printf("BPSK31 acquisition at -8 dB, tuned 10 Hz off (%d trials; on the clean recording the first "
+                "character comes %.2f s after the signal starts)\n",
+                trials, cleanSeconds);
+    if (!times.empty())
+        std::printf("  first correct character after the signal starts: min %.2f s, median %.2f s, 90th %.2f s, max %.2f s\n",
+                    times.front(), times[times.size() / 2], times[std::min(times.size() - 1, times.size() * 9 / 10)],
+                    times.back());
+    std::printf("  within 2 s: %ld of %d; never: %d\n", long(within2), trials, never);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int trials = argc > 1 ? std::max(1, std::atoi(argv[1])) : 6;
+    for (const Case &c : kCases)
+        if (argc <= 2 || std::strcmp(argv[2], c.stem) == 0)
+            sweep(c, trials);
+    if (argc <= 2 || std::strcmp(argv[2], "acquisition") == 0)
+        acquisition(std::max(trials, 20));
+    return 0;
+}
