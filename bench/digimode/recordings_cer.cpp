@@ -216,11 +216,18 @@ void acquisition(int trials)
     std::printf("BPSK31 acquisition at -8 dB, tuned 10 Hz off (%d trials; on the clean recording the first "
                 "character comes %.2f s after the signal starts)\n",
                 trials, cleanSeconds);
-    if (!times.empty())
-        std::printf("  first correct character after the signal starts: min %.2f s, median %.2f s, 90th %.2f s, max %.2f s\n",
-                    times.front(), times[times.size() / 2], times[std::min(times.size() - 1, times.size() * 9 / 10)],
-                    times.back());
-    std::printf("  within 2 s: %ld of %d; never: %d\n", long(within2), trials, never);
+    auto quantiles = [&](const char *what, double minus) {
+        if (!times.empty())
+            std::printf("  %s: min %.2f s, median %.2f s, 90th %.2f s, max %.2f s\n", what, times.front() - minus,
+                        times[times.size() / 2] - minus, times[std::min(times.size() - 1, times.size() * 9 / 10)] - minus,
+                        times.back() - minus);
+    };
+    quantiles("first correct character after the signal starts", 0.0);
+    quantiles("later than on the clean signal by", cleanSeconds);
+    std::printf("  within 2 s of the signal's start: %ld of %d; within 2 s of the clean signal's first character: %ld; "
+                "never: %d\n",
+                long(within2), trials,
+                long(std::count_if(times.begin(), times.end(), [&](double s) { return s - cleanSeconds <= 2.0; })), never);
 }
 
 } // namespace
