@@ -1,5 +1,7 @@
 #include "Engine.h"
 
+#include "SignalSpan.h"
+
 #include "SoundCardInput.h"
 #include "WaveReader.h"
 
@@ -133,6 +135,11 @@ void TMMVARI::setChannelSpeed(int ch, double baud)
     const double after = receiver_.demodulator().speed();
     if (after != before)
         emit OnSpeed(0, after);
+}
+
+double TMMVARI::ChannelSpan(int ch) const
+{
+    return ch == 0 ? digimode::signalSpanHz(receiver_.mode(), receiver_.demodulator().speed()) : 0.0;
 }
 
 int TMMVARI::ChannelCarrier(int ch) const

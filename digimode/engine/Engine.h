@@ -50,6 +50,8 @@ public:
     void setChannelSpeed(int ch, double baud);
     int ChannelCarrier(int ch) const;                   // Hz
     void setChannelCarrier(int ch, int hz);
+    // How wide the channel's signal is around its carrier, in Hz (0 for other channels).
+    double ChannelSpan(int ch) const;
     int ChannelSignalToNoise(int ch) const;             // dB, noise in 2500 Hz
     int ChannelAfc(int ch) const;                       // 1 on, 0 off
     void setChannelAfc(int ch, int on);

@@ -97,6 +97,7 @@ void TXMMVView::RedrawFromEngine(int handle)
         picture_.fill(Qt::black);
     }
     carrierHz_ = engine->ChannelCarrier(0);
+    spanHz_ = engine->ChannelSpan(0);
     followCarrier(carrierHz_);
     const std::vector<float> &frame = engine->spectrumDb();
     palette_.follow(frame);
@@ -150,6 +151,24 @@ void TXMMVView::paintEvent(QPaintEvent *)
         painter.setBrush(Qt::red);
         painter.drawPolygon(QPolygon({QPoint(x - 4, 0), QPoint(x + 4, 0), QPoint(x, 6)}));
     }
+    // The whole signal, so a click anywhere on its trace is seen to catch it.
+    const auto [left, right] = markerColumns();
+    if (right > left) {
+        painter.setPen(QPen(Qt::red, 2));
+        painter.drawLine(left, 1, right, 1);
+        painter.drawLine(left, 0, left, 8);
+        painter.drawLine(right, 0, right, 8);
+    }
+}
+
+std::pair<int, int> TXMMVView::markerColumns() const
+{
+    if (carrierHz_ < 0.0 || spanHz_ <= 0.0)
+        return {0, 0};
+    auto column = [this](double hz) {
+        return int(std::clamp<long>(std::lround((hz - baseHz_) * width() / widthHz_), 0, width() - 1));
+    };
+    return {column(carrierHz_ - spanHz_ / 2.0), column(carrierHz_ + spanHz_ / 2.0)};
 }
 
 void TXMMVView::mousePressEvent(QMouseEvent *event)
@@ -159,6 +178,7 @@ void TXMMVView::mousePressEvent(QMouseEvent *event)
     const double hz = frequencyAt(int(event->position().x()));
     engine_->setChannelCarrier(0, int(std::lround(hz)));
     carrierHz_ = engine_->ChannelCarrier(0);
+    spanHz_ = engine_->ChannelSpan(0);
     update();
 }
 

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <utility>
+
 class TMMVARI;
 
 class TXMMVView : public QWidget {
@@ -35,6 +37,8 @@ public:
     double baseHz() const { return baseHz_; }
     double frequencyAt(int x) const;
     const QImage &picture() const { return picture_; }
+    // The pixel columns the receive marker covers: the whole signal around the carrier.
+    std::pair<int, int> markerColumns() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -53,6 +57,7 @@ private:
     digimode::WaterfallPalette palette_;
     double baseHz_ = 0.0;
     double carrierHz_ = -1.0;
+    double spanHz_ = 0.0;         // the signal's width around the carrier
     QPointer<TMMVARI> engine_;
     QImage picture_;
 };

@@ -1,6 +1,7 @@
 // orvo-decode: decodes a recording with the receive engine and prints the text.
 //   orvo-decode FILE --mode bpsk --speed 31.25 [--carrier HZ] [--afc on|off] [--filter N] [--readouts]
 #include "Receiver.h"
+#include "SignalSpan.h"
 #include "Spectrum.h"
 #include "WaveReader.h"
 
@@ -21,16 +22,6 @@ int usageError(const QString &message)
     return 2;
 }
 
-// How wide a signal of the mode is, to find its centre in the spectrum.
-double signalWidthHz(const std::string &mode, double speed)
-{
-    if (mode.rfind("rtty", 0) == 0)
-        return 170.0 + 2.0 * speed;
-    if (mode.rfind("mfsk", 0) == 0)
-        return 16.0 * speed;
-    return 2.0 * speed;
-}
-
 // The recording's strongest signal between 200 and 3000 Hz, from its mean spectrum.
 bool findStrongest(const QString &path, const std::string &mode, double speed, double &carrier, QString &error)
 {
@@ -47,7 +38,7 @@ bool findStrongest(const QString &path, const std::string &mode, double speed, d
             break;
     }
     carrier = digimode::strongestSignalHz(spectrum.averagePower(), digimode::Spectrum::binHz(), 200.0, 3000.0,
-                                          signalWidthHz(mode, speed));
+                                          digimode::signalSpanHz(mode, speed));
     return true;
 }
 

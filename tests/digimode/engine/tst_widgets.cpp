@@ -43,6 +43,8 @@ private slots:
     void waterfallShowsTheSignal_data();
     void waterfallShowsTheSignal();
     void clickTunes();
+    void markerCoversTheSignal_data();
+    void markerCoversTheSignal();
     void unknownEngine();
     void levelMeter();
     void toggleButton();
@@ -119,6 +121,43 @@ void WidgetsTest::waterfallShowsTheSignal()
         atSignal = std::max(atSignal, brightness(picture.pixel(signalColumn + dx, 2)));
     const int away = brightness(picture.pixel(signalColumn > 300 ? 20 : 580, 2));
     QVERIFY2(atSignal > away + 150, qPrintable(QStringLiteral("%1 vs %2").arg(atSignal).arg(away)));
+}
+
+// The marker spans what the reference transmitter's signals occupy (tests/digimode/
+// recordings/README.md measured the tone sets; RTTY's tones lie 85 Hz either side), and
+// not much more: a click anywhere under it lands on the signal.
+void WidgetsTest::markerCoversTheSignal_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<double>("baud");
+    QTest::addColumn<double>("lowestHz");
+    QTest::addColumn<double>("highestHz");
+    QTest::newRow("MFSK16") << "mfsk-U" << 15.625 << 1383.0 << 1617.0;
+    QTest::newRow("MFSK8") << "mfsk-L" << 7.8125 << 1375.0 << 1625.0;
+    QTest::newRow("MFSK32") << "mfsk-U" << 31.25 << 1250.0 << 1750.0;
+    QTest::newRow("RTTY") << "rtty-U" << 45.45 << 1415.0 << 1585.0;
+    QTest::newRow("BPSK31") << "bpsk" << 31.25 << 1485.0 << 1515.0;
+}
+
+void WidgetsTest::markerCoversTheSignal()
+{
+    QFETCH(QString, mode);
+    QFETCH(double, baud);
+    QFETCH(double, lowestHz);
+    QFETCH(double, highestHz);
+    TMMVARI engine;
+    engine.setChannelMode(0, mode);
+    engine.setChannelSpeed(0, baud);
+    engine.setChannelCarrier(0, 1500);
+    TXMMVView view;
+    view.resize(600, 100);
+    view.setWWidthFreq(1000);
+    view.RedrawFromEngine(engine.dwHandle());
+    const auto [left, right] = view.markerColumns();
+    const double pixelHz = view.frequencyAt(1) - view.frequencyAt(0);
+    QVERIFY2(view.frequencyAt(left) <= lowestHz + pixelHz && view.frequencyAt(right) >= highestHz - pixelHz,
+             qPrintable(QStringLiteral("marker %1..%2 Hz").arg(view.frequencyAt(left)).arg(view.frequencyAt(right))));
+    QVERIFY(view.frequencyAt(left) >= lowestHz - baud - pixelHz && view.frequencyAt(right) <= highestHz + baud + pixelHz);
 }
 
 void WidgetsTest::clickTunes()
