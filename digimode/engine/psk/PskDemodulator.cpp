@@ -32,12 +32,6 @@ constexpr double kFalseLockShare = 0.6;
 // symbol; the loop follows them only well inside that.
 constexpr double kQpskStepTrust = kPi / 8.0;
 
-unsigned char softValue(double projection, double scale)
-{
-    const double v = 128.0 + 100.0 * projection / scale;
-    return (unsigned char)(std::clamp(v, 0.0, 255.0));
-}
-
 } // namespace
 
 struct PskDemodulator::Filters {
@@ -379,17 +373,12 @@ void PskDemodulator::onSymbol(std::complex<float> y)
     squelchHistory_[std::size_t(symbolIndex_) % kHistory] = quality_.squelchOpen();
 
     if (quadrature_) {
-        // The phase change carries the two code bits (Gray-coded: 0 deg = 11,
-        // +90 = 10, 180 = 00, -90 = 01, or the quarter turns the other way round),
-        // read by projecting on the diagonals.
+        // The phase change carries the code pair; the decoder judges it against the
+        // steps' usual size.
         const std::complex<float> u = a * std::conj(previous_);
-        const float diagonal = float(std::sqrt(0.5));
-        const double s0 = (u * std::complex<float>(diagonal, -diagonal)).real();
-        const double s1 = (u * std::complex<float>(diagonal, diagonal)).real();
         meanDifferential_ += kDifferentialSmoothing * (std::abs(u) - meanDifferential_);
-        const double scale = std::max(meanDifferential_, 1e-30);
-        qpsk_.push(softValue(s0, scale), softValue(s1, scale), quality_.squelchOpen(),
-                   [this](bool bit) { onBit(bit, bitIndex_++); });
+        const float scale = float(std::max(meanDifferential_, 1e-30));
+        qpsk_.push(u / scale, quality_.squelchOpen(), [this](bool bit) { onBit(bit, bitIndex_++); });
     } else {
         // Differential coding: a one keeps the phase, a zero reverses it.
         onBit((a.real() >= 0.0f) == (previous_.real() >= 0.0f), symbolIndex_);

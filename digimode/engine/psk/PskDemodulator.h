@@ -90,7 +90,7 @@ private:
     std::complex<float> previous_{};
 
     SignalQuality quality_;
-    double meanDifferential_ = 0.0;   // mean |QPSK phase step|, scales the soft values
+    double meanDifferential_ = 0.0;   // mean |QPSK phase step|, the size the decoder judges steps by
 
     varicode::Decoder varicode_;
     QpskReadings qpsk_;

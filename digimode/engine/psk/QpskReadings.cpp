@@ -15,11 +15,11 @@ constexpr std::int64_t kEvidenceToChange = 500;
 
 } // namespace
 
-void QpskReadings::push(unsigned char soft0, unsigned char soft1, bool signalPresent, const BitSink &sink)
+void QpskReadings::push(std::complex<float> step, bool signalPresent, const BitSink &sink)
 {
     std::array<std::optional<bool>, 2> bits;
-    decoders_[0].push(soft0, soft1, [&](bool b) { bits[0] = b; });
-    decoders_[1].push(soft1, soft0, [&](bool b) { bits[1] = b; });
+    decoders_[0].push(pairCosts(step), [&](bool b) { bits[0] = b; });
+    decoders_[1].push(pairCosts(std::conj(step)), [&](bool b) { bits[1] = b; });
 
     if (signalPresent) {
         const int other = 1 - reading_;
