@@ -237,8 +237,10 @@ void PskDemodulator::retune(double offsetHz, bool fromSearch)
     // and the search must not see the old samples, or it would correct the error twice.
     handoffs_.push_back({symbolIndex_ + pipelineSymbols_, 2.0 * kPi * applied / speed_, fromSearch});
     // QPSK is read from symbol to symbol: the symbols still on their way are turned by
-    // what the search found, so that a text right after a short preamble is not lost.
-    // The loop's own estimate missed the signal and starts afresh.
+    // what the search found. Stations send a second of reversals before the text (32
+    // symbols at 31.25 baud), and the search needs most of it: the first characters are
+    // already in the filters when it retunes. The loop's own estimate missed the signal
+    // and starts afresh.
     if (fromSearch && quadrature_)
         frequency_ = pendingRadPerSymbol();
     for (auto &search : coarseAfc_)

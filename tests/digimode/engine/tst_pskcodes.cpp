@@ -75,6 +75,7 @@ private slots:
     void readingsFollowEitherWay_data();
     void readingsFollowEitherWay();
     void readingHoldsWithoutSignal();
+    void otherSenseIsGarbage();
     void receiveFilterHasNoIntersymbolInterference();
 };
 
@@ -241,6 +242,22 @@ void PskCodesTest::readingHoldsWithoutSignal()
     for (const auto step : receivedSteps(randomBits(500, rng), {0, 0.3, true}, rng))
         readings.push(step, false, [](bool) {});
     QVERIFY(!readings.reversed());
+}
+
+void PskCodesTest::otherSenseIsGarbage()
+{
+    // Why both readings are needed: one decoder, given a lower-sideband station's steps,
+    // gets about every other bit wrong rather than a few.
+    std::mt19937 rng(3);
+    const std::vector<bool> data = randomBits(2000, rng);
+    ViterbiDecoder decoder;
+    std::vector<bool> received;
+    for (const auto step : receivedSteps(data, {0, 0.0, true}, rng))
+        decoder.push(pairCosts(step), [&](bool b) { received.push_back(b); });
+    std::vector<bool> sent = data;
+    sent.resize(received.size());
+    const int wrong = bitsWrong(sent, received);
+    QVERIFY2(wrong > int(sent.size()) / 4, qPrintable(QStringLiteral("%1 of %2 bits wrong").arg(wrong).arg(sent.size())));
 }
 
 void PskCodesTest::receiveFilterHasNoIntersymbolInterference()
