@@ -33,18 +33,6 @@ std::string normalised(const std::string &text)
     return out;
 }
 
-std::vector<float> readRecording(const QString &path)
-{
-    digimode::WaveReader reader;
-    QString error;
-    if (!reader.open(path, &error))
-        qFatal("%s", qPrintable(error));
-    std::vector<float> audio;
-    while (reader.read(4096, audio)) {
-    }
-    return audio;
-}
-
 // The spectrum turned over around a quarter of the sample rate: what a station on the
 // other sideband sends.
 void mirror(std::vector<float> &audio)
@@ -96,7 +84,12 @@ void QpskRecordingsTest::decodesExactly()
     QVERIFY2(sent.open(QIODevice::ReadOnly), qPrintable(sent.fileName()));
     const std::string expected = normalised(sent.readAll().toStdString());
 
-    std::vector<float> audio = readRecording(kRecordings + file);
+    digimode::WaveReader reader;
+    QString error;
+    QVERIFY2(reader.open(kRecordings + file, &error), qPrintable(error));
+    std::vector<float> audio;
+    while (reader.read(4096, audio)) {
+    }
     if (mirrored) {
         mirror(audio);
         carrierHz = digimode::kSampleRate / 2.0 - carrierHz;
