@@ -32,12 +32,6 @@ constexpr double kFalseLockShare = 0.6;
 // symbol; the loop follows them only well inside that.
 constexpr double kQpskStepTrust = kPi / 8.0;
 
-unsigned char softValue(double projection, double scale)
-{
-    const double v = 128.0 + 100.0 * projection / scale;
-    return (unsigned char)(std::clamp(v, 0.0, 255.0));
-}
-
 } // namespace
 
 struct PskDemodulator::Filters {
@@ -144,13 +138,18 @@ void PskDemodulator::setCarrier(double hz)
         search->restart();
 }
 
-double PskDemodulator::loopFrequencyHz() const
+double PskDemodulator::pendingRadPerSymbol() const
 {
-    // Less what the mixer has already taken over but the loop has not yet given up.
     double pending = 0.0;
     for (const Handoff &h : handoffs_)
         pending += h.radPerSymbol;
-    return (frequency_ - pending) * speed_ / (2.0 * kPi);
+    return pending;
+}
+
+double PskDemodulator::loopFrequencyHz() const
+{
+    // Less what the mixer has already taken over but the loop has not yet given up.
+    return (frequency_ - pendingRadPerSymbol()) * speed_ / (2.0 * kPi);
 }
 
 double PskDemodulator::carrier() const
@@ -237,6 +236,13 @@ void PskDemodulator::retune(double offsetHz, bool fromSearch)
     // carrier loop keeps its frequency until the first symbol mixed at the new one comes,
     // and the search must not see the old samples, or it would correct the error twice.
     handoffs_.push_back({symbolIndex_ + pipelineSymbols_, 2.0 * kPi * applied / speed_, fromSearch});
+    // QPSK is read from symbol to symbol: the symbols still on their way are turned by
+    // what the search found. Stations send a second of reversals before the text (32
+    // symbols at 31.25 baud), and the search needs most of it: the first characters are
+    // already in the filters when it retunes. The loop's own estimate missed the signal
+    // and starts afresh.
+    if (fromSearch && quadrature_)
+        frequency_ = pendingRadPerSymbol();
     for (auto &search : coarseAfc_)
         search->restart(kSearchSettling);
 }
@@ -330,9 +336,10 @@ void PskDemodulator::searchDecides(const std::array<bool, 2> &found, const std::
 void PskDemodulator::onSymbol(std::complex<float> y)
 {
     while (!handoffs_.empty() && handoffs_.front().symbol <= symbolIndex_) {
-        // A search found the signal: the loop had not, and starts afresh on it. A locked
-        // loop's own error moved to the mixer: the loop keeps the rest.
-        frequency_ = handoffs_.front().fromSearch ? 0.0 : frequency_ - handoffs_.front().radPerSymbol;
+        // A search found the signal: the loop had not, and starts afresh on it (QPSK's
+        // did so at the retune, and now gives up what it turned the symbols on their way
+        // by). A locked loop's own error moved to the mixer: the loop keeps the rest.
+        frequency_ = handoffs_.front().fromSearch && !quadrature_ ? 0.0 : frequency_ - handoffs_.front().radPerSymbol;
         handoffs_.pop_front();
         quality_.forgetFrequency();
     }
@@ -346,7 +353,8 @@ void PskDemodulator::onSymbol(std::complex<float> y)
         // QPSK is read from symbol to symbol: it needs the frequency, not the phase. A
         // decision-directed loop at low SNR wanders towards the false locks an eighth of
         // the symbol rate away; the phase steps' own estimate does not.
-        if (quality_.stepFrequency(measured) && std::abs(measured) < kQpskStepTrust)
+        // (The steps of symbols mixed before a retune show the old error.)
+        if (handoffs_.empty() && quality_.stepFrequency(measured) && std::abs(measured) < kQpskStepTrust)
             frequency_ += kFrequencyPull * (measured - frequency_);
     } else {
         // Decision-directed carrier loop; until it holds the carrier, the phase steps
@@ -363,7 +371,8 @@ void PskDemodulator::onSymbol(std::complex<float> y)
     }
     // Within what the phase steps can tell apart (a quarter or half turn per symbol).
     const double limit = quadrature_ ? kPi / 4.0 : kPi / 2.0;
-    frequency_ = std::clamp(frequency_, -limit, limit);
+    const double pending = pendingRadPerSymbol();
+    frequency_ = pending + std::clamp(frequency_ - pending, -limit, limit);
     phase_ = std::remainder(phase_ + frequency_, 2.0 * kPi);
     // A locked BPSK loop hands a lasting frequency error to the mixer, which keeps the
     // signal in the middle of the filters. (QPSK's loop is too loose at low SNR: handing
@@ -379,17 +388,12 @@ void PskDemodulator::onSymbol(std::complex<float> y)
     squelchHistory_[std::size_t(symbolIndex_) % kHistory] = quality_.squelchOpen();
 
     if (quadrature_) {
-        // The phase change carries the two code bits (Gray-coded: 0 deg = 11,
-        // +90 = 10, 180 = 00, -90 = 01, or the quarter turns the other way round),
-        // read by projecting on the diagonals.
+        // The phase change carries the code pair; the decoder judges it against the
+        // steps' usual size.
         const std::complex<float> u = a * std::conj(previous_);
-        const float diagonal = float(std::sqrt(0.5));
-        const double s0 = (u * std::complex<float>(diagonal, -diagonal)).real();
-        const double s1 = (u * std::complex<float>(diagonal, diagonal)).real();
         meanDifferential_ += kDifferentialSmoothing * (std::abs(u) - meanDifferential_);
-        const double scale = std::max(meanDifferential_, 1e-30);
-        qpsk_.push(softValue(s0, scale), softValue(s1, scale), quality_.squelchOpen(),
-                   [this](bool bit) { onBit(bit, bitIndex_++); });
+        const float scale = float(std::max(meanDifferential_, 1e-30));
+        qpsk_.push(u / scale, quality_.squelchOpen(), [this](bool bit) { onBit(bit, bitIndex_++); });
     } else {
         // Differential coding: a one keeps the phase, a zero reverses it.
         onBit((a.real() >= 0.0f) == (previous_.real() >= 0.0f), symbolIndex_);

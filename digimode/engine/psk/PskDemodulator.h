@@ -46,6 +46,8 @@ private:
     void releasePending();
     double afcRangeHz() const;
     double loopFrequencyHz() const;
+    // What the mixer has taken over but the symbols on their way do not show yet.
+    double pendingRadPerSymbol() const;
 
     static constexpr int kSamplesPerSymbol = 16;
     static constexpr std::size_t kSlice = 128;   // input samples mixed at one frequency
@@ -90,7 +92,7 @@ private:
     std::complex<float> previous_{};
 
     SignalQuality quality_;
-    double meanDifferential_ = 0.0;   // mean |QPSK phase step|, scales the soft values
+    double meanDifferential_ = 0.0;   // mean |QPSK phase step|, the size the decoder judges steps by
 
     varicode::Decoder varicode_;
     QpskReadings qpsk_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 namespace digimode {
 namespace {
@@ -20,13 +21,32 @@ constexpr std::array<std::uint8_t, 32> codePairs()
 }
 constexpr auto kCodePairs = codePairs();
 
+// Costs per unit of a step's fit; a step of twice the mean size or more (an impulse)
+// counts as twice, so that one crash cannot outweigh many symbols.
+constexpr float kCostUnit = 100.0f;
+constexpr float kLargestStep = 2.0f;
+
 } // namespace
 
-std::array<bool, 2> ConvolutionalEncoder::push(bool bit)
+CodePair ConvolutionalEncoder::push(bool bit)
 {
     const unsigned r = ((state_ << 1) | unsigned(bit)) & kRegisterMask;
     state_ = r & kStateMask;
-    return {bool(kCodePairs[r] & 2u), bool(kCodePairs[r] & 1u)};
+    return kCodePairs[r];
+}
+
+std::array<std::uint32_t, 4> pairCosts(std::complex<float> step)
+{
+    const float size = std::abs(step);
+    if (size > kLargestStep)
+        step *= kLargestStep / size;
+    // How well the step fits no change, a quarter turn up, a reversal, a quarter turn down.
+    const std::array<float, 4> fit = {step.real(), step.imag(), -step.real(), -step.imag()};
+    const float best = std::max(std::abs(step.real()), std::abs(step.imag()));
+    std::array<std::uint32_t, 4> cost{};
+    for (CodePair pair = 0; pair < 4; ++pair)
+        cost[pair] = std::uint32_t(std::lround(kCostUnit * (best - fit[std::size_t(kQuarterTurnsOfPair[pair])])));
+    return cost;
 }
 
 ViterbiDecoder::ViterbiDecoder()
@@ -34,12 +54,8 @@ ViterbiDecoder::ViterbiDecoder()
     reset();
 }
 
-void ViterbiDecoder::push(unsigned char soft0, unsigned char soft1, const BitSink &sink)
+void ViterbiDecoder::push(const std::array<std::uint32_t, 4> &cost, const BitSink &sink)
 {
-    // The cost of each code pair: how far the soft values are from it.
-    const std::uint32_t near0 = soft0, near1 = soft1, far0 = 255u - near0, far1 = 255u - near1;
-    const std::array<std::uint32_t, 4> cost = {near0 + near1, near0 + far1, far0 + near1, far0 + far1};
-
     // State n holds the four newest bits; its predecessors differ in the oldest one,
     // which the new register holds in its top bit.
     std::array<std::uint32_t, kStates> next{};

@@ -7,19 +7,19 @@ namespace digimode {
 namespace {
 
 // Near the decoding threshold (about -12 dB in 2500 Hz at 31.25 baud) the wrong reading
-// pays some 20 more a symbol than the right one, give or take 40: this much evidence
-// comes in about 25 symbols, within the decoder's delay, so the first text bits already
-// come from the right reading; the right one gathers it by chance once in many hours.
-// The idle before a text costs both alike and cannot tip it for long.
+// pays some 16 more a symbol than the right one, give or take 30: this much evidence
+// comes in 30 to 40 symbols, about the decoder's delay, so no more than the first text
+// bits come from the wrong reading; at that S/N the right one did not gather it once in
+// a day's worth of symbols. The idle before a text costs both alike and cannot tip it.
 constexpr std::int64_t kEvidenceToChange = 500;
 
 } // namespace
 
-void QpskReadings::push(unsigned char soft0, unsigned char soft1, bool signalPresent, const BitSink &sink)
+void QpskReadings::push(std::complex<float> step, bool signalPresent, const BitSink &sink)
 {
     std::array<std::optional<bool>, 2> bits;
-    decoders_[0].push(soft0, soft1, [&](bool b) { bits[0] = b; });
-    decoders_[1].push(soft1, soft0, [&](bool b) { bits[1] = b; });
+    decoders_[0].push(pairCosts(step), [&](bool b) { bits[0] = b; });
+    decoders_[1].push(pairCosts(std::conj(step)), [&](bool b) { bits[1] = b; });
 
     if (signalPresent) {
         const int other = 1 - reading_;

@@ -1,12 +1,14 @@
-// QPSK decoded both ways round. Whether a +90 degree step means 10 or 01 depends on the
-// sender's convention and on the sideband both stations use; turning the steps the
-// other way swaps the two code bits of every symbol. Both readings are decoded and the
-// bits of the one that fits the code better are handed out.
+// QPSK decoded both ways round. A station on the lower sideband sends the mirror image
+// of an upper-sideband station's signal: its quarter turns go the other way, and read
+// the upper-sideband way its text is garbage (a quarter turn up stands for 11, down for
+// 10, and the code does not survive the swap). Both senses are decoded and the bits of
+// the one that fits the code better are handed out.
 #pragma once
 
 #include "QpskCode.h"
 
 #include <array>
+#include <complex>
 #include <cstdint>
 
 namespace digimode {
@@ -15,13 +17,13 @@ class QpskReadings {
 public:
     using BitSink = ViterbiDecoder::BitSink;
 
-    // One received symbol as ViterbiDecoder::push takes it. The reading changes only
-    // while a signal is there to judge: noise would pick one at random.
-    void push(unsigned char soft0, unsigned char soft1, bool signalPresent, const BitSink &sink);
+    // One received phase step as pairCosts takes it. The reading changes only while a
+    // signal is there to judge: noise would pick one at random.
+    void push(std::complex<float> step, bool signalPresent, const BitSink &sink);
     void reset();
 
-    // The code bits arrive swapped (the other sideband's way).
-    bool swapped() const { return reading_ == 1; }
+    // The quarter turns are read the other way round (a lower-sideband station).
+    bool reversed() const { return reading_ == 1; }
 
     static constexpr int window() { return ViterbiDecoder::window(); }
 

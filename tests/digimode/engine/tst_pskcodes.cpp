@@ -7,6 +7,7 @@
 
 #include <QTest>
 
+#include <complex>
 #include <random>
 #include <set>
 #include <utility>
@@ -15,33 +16,29 @@ using namespace digimode;
 
 namespace {
 
-struct SoftChannel {
-    int flipEvery = 0;           // a hard error every so many code bits
-    double noise = 0.0;          // Gaussian, against code bits of +-1
-    bool swapped = false;        // the two code bits of each symbol change places
+struct StepChannel {
+    int wrongEvery = 0;          // a step a quarter turn off every so many symbols
+    double noise = 0.0;          // Gaussian in each of I and Q, against steps of size 1
+    bool reversed = false;       // the quarter turns go the other way (the other sideband)
 };
 
-// The encoded bits as a receiver's soft values (0 surely 0 .. 255 surely 1).
-std::vector<std::pair<unsigned char, unsigned char>> softSymbols(const std::vector<bool> &bits, const SoftChannel &channel,
-                                                                 std::mt19937 &rng)
+// The encoded bits as the phase steps a receiver measures.
+std::vector<std::complex<float>> receivedSteps(const std::vector<bool> &bits, const StepChannel &channel, std::mt19937 &rng)
 {
+    static const std::complex<float> kTurns[4] = {{1.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, 0.0f}, {0.0f, -1.0f}};
     ConvolutionalEncoder encoder;
-    std::normal_distribution<double> gauss(0.0, channel.noise);
-    std::vector<std::pair<unsigned char, unsigned char>> symbols;
-    int codeBits = 0;
+    std::normal_distribution<float> gauss(0.0f, float(channel.noise));
+    std::vector<std::complex<float>> steps;
     for (bool bit : bits) {
-        unsigned char soft[2];
-        const auto pair = encoder.push(bit);
-        for (int j = 0; j < 2; ++j) {
-            bool b = pair[std::size_t(j)];
-            if (channel.flipEvery && ++codeBits % channel.flipEvery == 0)
-                b = !b;
-            const double value = (b ? 1.0 : -1.0) + (channel.noise > 0.0 ? gauss(rng) : 0.0);
-            soft[j] = (unsigned char)std::clamp(128.0 + 100.0 * value, 0.0, 255.0);
-        }
-        symbols.emplace_back(channel.swapped ? soft[1] : soft[0], channel.swapped ? soft[0] : soft[1]);
+        int turns = kQuarterTurnsOfPair[encoder.push(bit)];
+        if (channel.wrongEvery && int(steps.size() + 1) % channel.wrongEvery == 0)
+            ++turns;
+        std::complex<float> step = kTurns[turns % 4];
+        if (channel.noise > 0.0)
+            step += std::complex<float>(gauss(rng), gauss(rng));
+        steps.push_back(channel.reversed ? std::conj(step) : step);
     }
-    return symbols;
+    return steps;
 }
 
 std::vector<bool> randomBits(std::size_t n, std::mt19937 &rng)
@@ -78,6 +75,7 @@ private slots:
     void readingsFollowEitherWay_data();
     void readingsFollowEitherWay();
     void readingHoldsWithoutSignal();
+    void otherSenseIsGarbage();
     void receiveFilterHasNoIntersymbolInterference();
 };
 
@@ -158,30 +156,25 @@ void PskCodesTest::encoderImpulseResponse()
     // polynomials 0x17 and 0x19 from their lowest tap up, and the idle zeros around it
     // send the pair 00 (the phase reversals a receiver synchronises on).
     ConvolutionalEncoder encoder;
-    const bool expected[5][2] = {{1, 1}, {1, 0}, {1, 0}, {0, 1}, {1, 1}};
-    for (int i = 0; i < 5; ++i) {
-        const auto pair = encoder.push(i == 0);
-        QCOMPARE(pair[0], expected[i][0]);
-        QCOMPARE(pair[1], expected[i][1]);
-    }
-    const auto idle = encoder.push(false);
-    QCOMPARE(idle[0], false);
-    QCOMPARE(idle[1], false);
+    const CodePair expected[5] = {0b11, 0b10, 0b10, 0b01, 0b11};
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(encoder.push(i == 0), expected[i]);
+    QCOMPARE(encoder.push(false), CodePair(0b00));
 }
 
 void PskCodesTest::viterbiCorrectsErrors_data()
 {
-    QTest::addColumn<int>("flipEvery");
+    QTest::addColumn<int>("wrongEvery");
     QTest::addColumn<double>("noise");
     QTest::newRow("clean") << 0 << 0.0;
-    QTest::newRow("one hard error in 12 symbols") << 12 << 0.0;
-    QTest::newRow("one hard error in 17 symbols") << 17 << 0.0;
-    QTest::newRow("soft noise") << 0 << 0.45;
+    QTest::newRow("one wrong step in 8 symbols") << 8 << 0.0;
+    QTest::newRow("one wrong step in 11 symbols") << 11 << 0.0;
+    QTest::newRow("noise") << 0 << 0.4;
 }
 
 void PskCodesTest::viterbiCorrectsErrors()
 {
-    QFETCH(int, flipEvery);
+    QFETCH(int, wrongEvery);
     QFETCH(double, noise);
     std::mt19937 rng(11);
     const std::vector<bool> data = randomBits(3000, rng);
@@ -191,28 +184,28 @@ void PskCodesTest::viterbiCorrectsErrors()
 
     ViterbiDecoder decoder;
     std::vector<bool> received;
-    for (const auto &[soft0, soft1] : softSymbols(sent, {flipEvery, noise, false}, rng))
-        decoder.push(soft0, soft1, [&](bool b) { received.push_back(b); });
+    for (const auto step : receivedSteps(sent, {wrongEvery, noise, false}, rng))
+        decoder.push(pairCosts(step), [&](bool b) { received.push_back(b); });
     const int wrong = bitsWrong(data, received);
     QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 of %2 bits wrong").arg(wrong).arg(data.size())));
 }
 
 void PskCodesTest::readingsFollowEitherWay_data()
 {
-    QTest::addColumn<bool>("firstSwapped");
-    QTest::addColumn<bool>("secondSwapped");
+    QTest::addColumn<bool>("firstReversed");
+    QTest::addColumn<bool>("secondReversed");
     QTest::addColumn<double>("noise");
     QTest::newRow("as sent") << false << false << 0.3;
-    QTest::newRow("swapped") << true << true << 0.3;
-    QTest::newRow("the next over swapped") << false << true << 0.3;
+    QTest::newRow("reversed") << true << true << 0.3;
+    QTest::newRow("the next over reversed") << false << true << 0.3;
     QTest::newRow("the next over as sent") << true << false << 0.3;
-    QTest::newRow("swapped, soft noise") << true << true << 0.45;
+    QTest::newRow("reversed, noise") << true << true << 0.4;
 }
 
 void PskCodesTest::readingsFollowEitherWay()
 {
-    QFETCH(bool, firstSwapped);
-    QFETCH(bool, secondSwapped);
+    QFETCH(bool, firstReversed);
+    QFETCH(bool, secondReversed);
     QFETCH(double, noise);
     std::mt19937 rng(5);
     // Two overs, each text between idle zeros; the reading may change in the idle.
@@ -223,20 +216,20 @@ void PskCodesTest::readingsFollowEitherWay()
         over->insert(over->end(), text.begin(), text.end());
         over->insert(over->end(), idle.begin(), idle.end());
     }
-    auto symbols = softSymbols(first, {0, noise, firstSwapped}, rng);
-    const auto more = softSymbols(second, {0, noise, secondSwapped}, rng);
-    symbols.insert(symbols.end(), more.begin(), more.end());
+    auto steps = receivedSteps(first, {0, noise, firstReversed}, rng);
+    const auto more = receivedSteps(second, {0, noise, secondReversed}, rng);
+    steps.insert(steps.end(), more.begin(), more.end());
 
     QpskReadings readings;
     std::vector<bool> received;
-    for (const auto &[soft0, soft1] : symbols)
-        readings.push(soft0, soft1, true, [&](bool b) { received.push_back(b); });
+    for (const auto step : steps)
+        readings.push(step, true, [&](bool b) { received.push_back(b); });
     std::vector<bool> sent = first;
     sent.insert(sent.end(), second.begin(), second.end());
     // All but the last window, which is still in the decoder.
     QCOMPARE(received.size(), sent.size() - std::size_t(QpskReadings::window() - 1));
     sent.resize(received.size());
-    QCOMPARE(readings.swapped(), secondSwapped);
+    QCOMPARE(readings.reversed(), secondReversed);
     const int wrong = bitsWrong(sent, received);
     QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 of %2 bits wrong").arg(wrong).arg(sent.size())));
 }
@@ -246,9 +239,25 @@ void PskCodesTest::readingHoldsWithoutSignal()
     // Whatever the symbols look like, the reading is not judged while no signal is there.
     std::mt19937 rng(9);
     QpskReadings readings;
-    for (const auto &[soft0, soft1] : softSymbols(randomBits(500, rng), {0, 0.3, true}, rng))
-        readings.push(soft0, soft1, false, [](bool) {});
-    QVERIFY(!readings.swapped());
+    for (const auto step : receivedSteps(randomBits(500, rng), {0, 0.3, true}, rng))
+        readings.push(step, false, [](bool) {});
+    QVERIFY(!readings.reversed());
+}
+
+void PskCodesTest::otherSenseIsGarbage()
+{
+    // Why both readings are needed: one decoder, given a lower-sideband station's steps,
+    // gets about every other bit wrong rather than a few.
+    std::mt19937 rng(3);
+    const std::vector<bool> data = randomBits(2000, rng);
+    ViterbiDecoder decoder;
+    std::vector<bool> received;
+    for (const auto step : receivedSteps(data, {0, 0.0, true}, rng))
+        decoder.push(pairCosts(step), [&](bool b) { received.push_back(b); });
+    std::vector<bool> sent = data;
+    sent.resize(received.size());
+    const int wrong = bitsWrong(sent, received);
+    QVERIFY2(wrong > int(sent.size()) / 4, qPrintable(QStringLiteral("%1 of %2 bits wrong").arg(wrong).arg(sent.size())));
 }
 
 void PskCodesTest::receiveFilterHasNoIntersymbolInterference()

@@ -11,6 +11,9 @@
 namespace testsignal {
 namespace {
 
+// No change, a quarter turn up, a reversal, a quarter turn down.
+const std::complex<double> kQuarterTurns[4] = {{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}};
+
 std::vector<bool> bitsOf(const std::string &text, int idleBits)
 {
     std::vector<bool> bits(std::size_t(idleBits), false);
@@ -34,10 +37,8 @@ std::vector<std::complex<double>> symbolsOf(const std::vector<bool> &bits, const
     digimode::ConvolutionalEncoder encoder;
     for (bool bit : bits) {
         if (signal.quadrature) {
-            const auto code = encoder.push(bit);
-            // 11: 0 deg, 10: +90, 00: 180, 01: -90.
-            const std::complex<double> turn = code[0] ? (code[1] ? std::complex<double>(1, 0) : std::complex<double>(0, 1))
-                                                      : (code[1] ? std::complex<double>(0, -1) : std::complex<double>(-1, 0));
+            const int turns = digimode::kQuarterTurnsOfPair[encoder.push(bit)];
+            const std::complex<double> turn = kQuarterTurns[std::size_t(turns)];
             current *= signal.quarterTurnsReversed ? std::conj(turn) : turn;
         } else if (!bit) {
             current = -current;
