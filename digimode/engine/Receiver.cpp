@@ -71,7 +71,8 @@ bool Receiver::setMode(const std::string &name)
         next->setSpeed(info->defaultSpeed);
     }
     next->setAfc(afc_);
-    next->setCharSink(charSink_);
+    next->setCharSink([this](unsigned char c) { lineEnds_.push(c, charSink_); });
+    lineEnds_.reset();
     demodulator_ = std::move(next);
     mode_ = name;
     return true;
@@ -87,12 +88,6 @@ void Receiver::setFilter(int index)
 {
     filter_ = std::clamp(index, 0, 3);
     demodulator_->setFilter(filter_);
-}
-
-void Receiver::setCharSink(Demodulator::CharSink sink)
-{
-    charSink_ = std::move(sink);
-    demodulator_->setCharSink(charSink_);
 }
 
 void Receiver::drain()
