@@ -90,6 +90,14 @@ void Receiver::setFilter(int index)
     demodulator_->setFilter(filter_);
 }
 
+double Receiver::clockErrorPpm() const
+{
+    const double ppm = demodulator_->clockErrorPpm();
+    if (!demodulator_->squelchOpen() || !std::isfinite(ppm))
+        return 0.0;
+    return std::clamp(ppm, -kMaxClockErrorPpm, kMaxClockErrorPpm);
+}
+
 void Receiver::drain()
 {
     const std::vector<float> quiet(std::size_t(kDrainSeconds * kSampleRate), 0.0f);

@@ -61,6 +61,12 @@ public:
     void drain();
     static constexpr double kDrainSeconds = 4.0;
 
+    // The sender's clock against the sound card's, as the demodulator measures it; none
+    // (0) while the squelch is shut, since noise and clicks have rhythms of their own,
+    // and never beyond what a sound card's crystal can plausibly be off.
+    double clockErrorPpm() const;
+    static constexpr double kMaxClockErrorPpm = 2000.0;
+
     const Spectrum &spectrum() const { return spectrum_; }
     // Input peak level, 0..1 (full scale), falling back slowly like a meter's needle.
     double inputLevel() const { return level_; }

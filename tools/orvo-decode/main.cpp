@@ -159,7 +159,7 @@ int main(int argc, char **argv)
     receiver.setCharSink([&](unsigned char c) {
         printChar(c);
         const digimode::Demodulator &d = receiver.demodulator();
-        readout = {d.carrier(), d.signalToNoiseDb(), d.clockErrorPpm()};
+        readout = {d.carrier(), d.signalToNoiseDb(), receiver.clockErrorPpm()};
     });
 
     std::vector<float> audio;
