@@ -22,8 +22,8 @@ double runCerSweep(const CerCase &c, const CerOptions &options)
 {
     const std::string text = mixedText();
     std::printf("%s: CER over %zu characters x %d trials (random carrier 800-2200 Hz, "
-                "tuning error up to +-%.0f Hz, AFC on, clock +-200 ppm)\n",
-                c.name.c_str(), text.size(), options.trials, options.tuningErrorHz);
+                "tuning error up to +-%.0f Hz, AFC on, clock +-200 ppm, squelch %s)\n",
+                c.name.c_str(), text.size(), options.trials, options.tuningErrorHz, options.squelch ? "on" : "off");
     std::printf("  SNR dB   CER %%\n");
     std::mt19937 rng(20240611);
     std::uniform_real_distribution<double> carrier(800.0, 2200.0), tuning(-options.tuningErrorHz, options.tuningErrorHz),
@@ -41,6 +41,7 @@ double runCerSweep(const CerCase &c, const CerOptions &options)
             auto demodulator = c.receiver();
             demodulator->setCarrier(f + tuning(rng));
             demodulator->setAfc(true);
+            demodulator->setSquelch(options.squelch);
             std::string received;
             demodulator->setCharSink([&](unsigned char ch) { received.push_back(char(ch)); });
             for (std::size_t i = 0; i < audio.size(); i += 1024)

@@ -25,6 +25,7 @@ struct CerOptions {
     double toDb = 0.0;
     int trials = 2;                   // transmissions per step, each with its own carrier, clock and noise
     double tuningErrorHz = 10.0;      // how far off the receiver is set (AFC on)
+    bool squelch = true;              // off shows what the squelch costs
 };
 
 // A few hundred characters of contest traffic and chat: calls, numbers, reports, words.

@@ -1,4 +1,4 @@
-// CER tables of the PSK modes. Run by hand: bench-bin/orvo_bench_psk_cer [trials [MODE]]
+// CER tables of the PSK modes. Run by hand: bench-bin/orvo_bench_psk_cer [trials [MODE [nosquelch]]]
 // (about ten minutes on one core with the default 8 trials).
 #include "CerSweep.h"
 #include "PskModulator.h"
@@ -12,6 +12,7 @@ int main(int argc, char **argv)
     options.trials = 8;   // 2700 characters a step: fewer leave a single bad start decisive
     if (argc > 1)
         options.trials = std::max(1, std::atoi(argv[1]));
+    options.squelch = !(argc > 3 && std::strcmp(argv[3], "nosquelch") == 0);
 
     struct Mode {
         const char *name;

@@ -2,6 +2,7 @@
 // fed with real audio samples at the engine's rate, handing out decoded bytes.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -42,6 +43,25 @@ public:
     // Forget the signal (new carrier or mode): timing, AFC and decoder state start afresh.
     virtual void reset() = 0;
 
+    // Whether a signal stands above the noise well enough to be read: characters are
+    // handed out, and the clock error counts, only while it does. The rule every mode
+    // can use: the S/N brought to the symbol rate (symbol energy over noise density)
+    // above kReadableSymbolSnrDb. A modem with a sharper measure of its own overrides it.
+    virtual bool squelchOpen() const
+    {
+        return signalToNoiseDb() + 10.0 * std::log10(kSnrBandwidthHz / speed()) > kReadableSymbolSnrDb;
+    }
+    // Every mode decodes with a 2 % character error rate at 7 to 10.5 dB symbol S/N;
+    // white noise and clicks read below 4 dB in the spectral estimates of RTTY and MFSK.
+    // (PSK's estimate from symbol moments leaps on noise; it has a squelch of its own.)
+    static constexpr double kReadableSymbolSnrDb = 5.0;
+    static constexpr double kSnrBandwidthHz = 2500.0;   // signalToNoiseDb counts the noise in this band
+
+    // The squelch is on unless switched off, which only measurements of what it costs do:
+    // then every decoded character is handed out.
+    void setSquelch(bool on) { squelch_ = on; }
+    bool squelch() const { return squelch_; }
+
 protected:
     void emitChar(unsigned char c) const
     {
@@ -51,6 +71,7 @@ protected:
 
 private:
     CharSink charSink_;
+    bool squelch_ = true;
 };
 
 // The modem families; each factory lives beside its modem.

@@ -250,9 +250,7 @@ void TMMVARI::onFrame()
     emit OnDrawFFT(int(frame.size()), QVector<float>(frame.begin(), frame.end()));
     if (++framesSinceTiming_ >= kFramesPerTiming) {
         framesSinceTiming_ = 0;
-        const double ppm = receiver_.demodulator().clockErrorPpm();
-        if (std::isfinite(ppm))
-            emit OnTiming(0, int(std::lround(ppm)), 0);
+        emit OnTiming(0, int(std::lround(receiver_.clockErrorPpm())), 0);
     }
 }
 

@@ -71,7 +71,8 @@ bool Receiver::setMode(const std::string &name)
         next->setSpeed(info->defaultSpeed);
     }
     next->setAfc(afc_);
-    next->setCharSink(charSink_);
+    next->setCharSink([this](unsigned char c) { lineEnds_.push(c, charSink_); });
+    lineEnds_.reset();
     demodulator_ = std::move(next);
     mode_ = name;
     return true;
@@ -89,10 +90,12 @@ void Receiver::setFilter(int index)
     demodulator_->setFilter(filter_);
 }
 
-void Receiver::setCharSink(Demodulator::CharSink sink)
+double Receiver::clockErrorPpm() const
 {
-    charSink_ = std::move(sink);
-    demodulator_->setCharSink(charSink_);
+    const double ppm = demodulator_->clockErrorPpm();
+    if (!demodulator_->squelchOpen() || !std::isfinite(ppm))
+        return 0.0;
+    return std::clamp(ppm, -kMaxClockErrorPpm, kMaxClockErrorPpm);
 }
 
 void Receiver::drain()

@@ -1,9 +1,10 @@
-// One receive channel without any Qt: the mode's demodulator, the spectrum and the
-// input level, fed with audio at 11025 Hz. The engine component and orvo-decode both
+// One receive channel without any Qt: the mode's demodulator, the line ends of its text,
+// the spectrum and the input level, fed with audio at 11025 Hz. The engine component and orvo-decode both
 // run on it.
 #pragma once
 
 #include "Demodulator.h"
+#include "LineEnds.h"
 #include "Spectrum.h"
 
 #include <functional>
@@ -27,6 +28,9 @@ public:
     using FrameSink = std::function<void()>;
 
     Receiver();
+    // The demodulator's character sink points back here.
+    Receiver(const Receiver &) = delete;
+    Receiver &operator=(const Receiver &) = delete;
 
     // Switches the demodulator; carrier, AFC and filter carry over; the speed too within
     // a family (bpsk/qpsk, the two sidebands), else it becomes the new mode's usual one.
@@ -42,7 +46,9 @@ public:
     void setFilter(int index);
     int filter() const { return filter_; }
 
-    void setCharSink(Demodulator::CharSink sink);
+    // Decoded characters of every mode: a line end as one CR (13), an erase as 8, and
+    // otherwise only characters to show.
+    void setCharSink(Demodulator::CharSink sink) { charSink_ = std::move(sink); }
     void setFrameSink(FrameSink sink) { frameSink_ = std::move(sink); }
 
     // Samples outside +-1 are taken as they come (clipping is the sound card's business),
@@ -55,6 +61,12 @@ public:
     void drain();
     static constexpr double kDrainSeconds = 4.0;
 
+    // The sender's clock against the sound card's, as the demodulator measures it; none
+    // (0) while the squelch is shut, since noise and clicks have rhythms of their own,
+    // and never beyond what a sound card's crystal can plausibly be off.
+    double clockErrorPpm() const;
+    static constexpr double kMaxClockErrorPpm = 2000.0;
+
     const Spectrum &spectrum() const { return spectrum_; }
     // Input peak level, 0..1 (full scale), falling back slowly like a meter's needle.
     double inputLevel() const { return level_; }
@@ -63,6 +75,7 @@ private:
     std::string mode_;
     std::unique_ptr<Demodulator> demodulator_;
     Demodulator::CharSink charSink_;
+    LineEnds lineEnds_;
     FrameSink frameSink_;
     Spectrum spectrum_;
     std::vector<float> clean_;

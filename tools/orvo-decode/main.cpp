@@ -42,13 +42,13 @@ bool findStrongest(const QString &path, const std::string &mode, double speed, d
     return true;
 }
 
+// The receiver hands on a line end as CR and no control character but the erase, which
+// printed text cannot take back: it is left out.
 void printChar(unsigned char c)
 {
     if (c == 13)
         std::fputc('\n', stdout);
-    else if (c == 10 || (c < 32 && c != 9) || c == 127)
-        return;   // a line end comes as CR; other control characters print nothing
-    else
+    else if (c != 8)
         std::fputs(QString(QChar(char16_t(c))).toUtf8().constData(), stdout);
     std::fflush(stdout);
 }
@@ -150,7 +150,7 @@ int main(int argc, char **argv)
     receiver.setCharSink([&](unsigned char c) {
         printChar(c);
         const digimode::Demodulator &d = receiver.demodulator();
-        readout = {d.carrier(), d.signalToNoiseDb(), d.clockErrorPpm()};
+        readout = {d.carrier(), d.signalToNoiseDb(), receiver.clockErrorPpm()};
     });
 
     std::vector<float> audio;

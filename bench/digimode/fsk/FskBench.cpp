@@ -1,7 +1,7 @@
 // Quality and speed of the RTTY and MFSK receivers: character error rate over a few
 // hundred characters of mixed text per 1 dB of S/N (noise in 2500 Hz), with a random
 // carrier offset and sample clock error, and the real-time factor of each demodulator.
-//   bench_fsk [--trials N] [--mode rtty45|rtty50|rtty75|mfsk16|mfsk8|mfsk32] [--from DB --to DB]
+//   bench_fsk [--trials N] [--mode rtty45|rtty50|rtty75|mfsk16|mfsk8|mfsk32] [--from DB --to DB] [--nosquelch]
 #include "Channel.h"
 #include "Demodulator.h"
 #include "MfskModulator.h"
@@ -57,9 +57,12 @@ std::string text(bool rtty, std::mt19937 &rng)
     return t;
 }
 
+bool squelch = true; // off shows what the squelch costs
+
 std::unique_ptr<digimode::Demodulator> receiver(const Mode &mode, Sideband sideband)
 {
     auto rx = mode.rtty ? digimode::makeRttyDemodulator(sideband) : digimode::makeMfskDemodulator(sideband);
+    rx->setSquelch(squelch);
     rx->setSpeed(mode.baud);
     rx->setCarrier(1500.0);
     rx->setAfc(true);
@@ -142,13 +145,15 @@ int main(int argc, char **argv)
             from = std::atof(argv[++i]), range = true;
         else if (!std::strcmp(argv[i], "--to") && i + 1 < argc)
             to = std::atof(argv[++i]), range = true;
+        else if (!std::strcmp(argv[i], "--nosquelch"))
+            squelch = false;
         else {
-            std::fprintf(stderr, "usage: %s [--trials N] [--mode NAME] [--from DB --to DB]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--trials N] [--mode NAME] [--from DB --to DB] [--nosquelch]\n", argv[0]);
             return 2;
         }
     }
     std::printf("Character error rate, %d x 300 characters per point, offsets at random, "
-                "clock error at random within +-200 ppm, both sidebands\n\n", trials);
+                "clock error at random within +-200 ppm, both sidebands, squelch %s\n\n", trials, squelch ? "on" : "off");
     for (const Mode &mode : kModes) {
         if (only && std::strcmp(only, mode.name))
             continue;

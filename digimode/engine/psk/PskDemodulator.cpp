@@ -420,8 +420,9 @@ void PskDemodulator::releasePending()
         pending_.pop_front();
         if (p.symbol + long(kHistory) <= symbolIndex_)
             continue;   // older than the record (cannot happen with a sane window)
-        if (squelchHistory_[std::size_t(p.symbol) % kHistory]
-            && squelchHistory_[std::size_t(p.symbol + kConfirmSymbols) % kHistory])
+        if (!squelch()
+            || (squelchHistory_[std::size_t(p.symbol) % kHistory]
+                && squelchHistory_[std::size_t(p.symbol + kConfirmSymbols) % kHistory]))
             emitChar(p.c);
     }
 }

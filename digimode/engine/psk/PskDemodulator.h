@@ -31,6 +31,7 @@ public:
     double signalToNoiseDb() const override;
     double clockErrorPpm() const override;
     void reset() override;
+    bool squelchOpen() const override { return quality_.squelchOpen(); }
 
 private:
     struct Filters;

@@ -21,6 +21,9 @@ constexpr double kFineAfcBauds = 0.25;
 // Speeds the decimated band can carry with the tone pair and its keying sidebands.
 constexpr double kMinBaud = 10.0;
 constexpr double kMaxBaud = 150.0;
+// How long a character decoded with the squelch shut waits for it to open: the S/N of
+// a signal at the limit of decoding passes the squelch's level within half a second.
+constexpr double kSquelchWaitSeconds = 1.0;
 // Receive band-pass half widths beyond the tones, in bauds: 0 widest .. 3 narrowest.
 // The narrowest still passes the first keying sidebands of both tones.
 constexpr std::array<double, 4> kBandPassBauds = {3.0, 2.0, 1.4, 1.0};
@@ -67,6 +70,7 @@ void RttyDemodulator::setCarrier(double hz)
     nco_crcf_set_frequency(mixer_, float(radiansPerSample(carrier_, kSampleRate)));
     nco_crcf_set_frequency(afcMixer_, 0.0f);
     spectrum_.reset();
+    open_ = false;
 }
 
 void RttyDemodulator::setSpeed(double baud)
@@ -124,6 +128,8 @@ void RttyDemodulator::reset()
     discriminator_.reset();
     framer_.reset();
     decoder_.reset();
+    open_ = false;
+    held_.clear();
     warmUp_ = bandPassTaps_ + std::size_t(std::ceil(kRate / baud_)) + kDecimatorTaps / kDecimation;
 }
 
@@ -147,8 +153,11 @@ void RttyDemodulator::process(const float *samples, std::size_t count)
 
 void RttyDemodulator::processDecimated(std::complex<float> y)
 {
-    if (spectrum_.push(y))
+    ++now_;
+    if (spectrum_.push(y)) {
         followTones();
+        decideSquelch();
+    }
 
     std::complex<float> corrected;
     nco_crcf_mix_down(afcMixer_, y, &corrected);
@@ -165,8 +174,32 @@ void RttyDemodulator::processDecimated(std::complex<float> y)
     }
     if (const auto code = framer_.push(v)) {
         if (const auto c = decoder_.decode(*code); c && *c != '\a')
-            emitChar(static_cast<unsigned char>(*c));
+            onCharacter(static_cast<unsigned char>(*c));
     }
+}
+
+void RttyDemodulator::onCharacter(unsigned char c)
+{
+    if ((open_ || !squelch()) && held_.empty())
+        emitChar(c);
+    else
+        held_.push_back({c, now_});
+}
+
+void RttyDemodulator::decideSquelch()
+{
+    open_ = Demodulator::squelchOpen();
+    // Noise makes a rhythm of its own: the clock is measured on signals only.
+    framer_.setClockTracking(open_);
+    if (open_ || !squelch()) {
+        for (const Held &h : held_)
+            emitChar(h.c);
+        held_.clear();
+        return;
+    }
+    const long wait = long(kSquelchWaitSeconds * kRate);
+    while (!held_.empty() && held_.front().at + wait < now_)
+        held_.pop_front();
 }
 
 void RttyDemodulator::followTones()

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <complex>
+#include <deque>
 #include <vector>
 
 struct nco_crcf_s;
@@ -34,12 +35,16 @@ public:
     double signalToNoiseDb() const override;
     double clockErrorPpm() const override { return framer_.clockErrorPpm(); }
     void reset() override;
+    // Decided at each spectrum frame by the shared rule on the spectrum's S/N.
+    bool squelchOpen() const override { return open_; }
 
 private:
     void configure();
     void designBandPass();
     void processDecimated(std::complex<float> y);
     void followTones();
+    void decideSquelch();
+    void onCharacter(unsigned char c);
 
     Sideband sideband_;
     double carrier_ = 1500.0;
@@ -61,6 +66,16 @@ private:
     rtty::FskDiscriminator discriminator_;
     rtty::StartStopFramer framer_;
     baudot::Decoder decoder_;
+
+    // The squelch. The spectrum's S/N rises over a few frames after a signal starts:
+    // characters decoded while it is shut wait to see whether it opens.
+    bool open_ = false;
+    struct Held {
+        unsigned char c;
+        long at; // decimated sample it was decoded at
+    };
+    std::deque<Held> held_;
+    long now_ = 0;
 };
 
 } // namespace digimode

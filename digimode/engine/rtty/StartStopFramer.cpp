@@ -223,6 +223,8 @@ void StartStopFramer::measureRhythm(double measured)
     }
     otherHalves_ = 0.0;
     period_ += 0.05 * (spacing - period_);
+    if (!clockTracking_)
+        return;
     // The clock: deviations from the whole number of half bits; their sum telescopes,
     // so it is as good as the first and last edges of a run.
     deviation_ = kClockMemory * deviation_ + (spacing - halves);

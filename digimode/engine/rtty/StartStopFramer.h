@@ -25,6 +25,8 @@ public:
     // Measured over runs of back-to-back characters; positive when the characters come
     // further apart than the clock of this receiver says they should.
     double clockErrorPpm() const;
+    // Off, the characters found are not measured (noise has a rhythm of its own).
+    void setClockTracking(bool on) { clockTracking_ = on; }
 
 private:
     struct Frame {
@@ -61,6 +63,7 @@ private:
     // Clock measurement: deviations of character spacings from whole half-bit counts.
     double deviation_ = 0.0;
     double nominal_ = 0.0;
+    bool clockTracking_ = true;
 };
 
 } // namespace digimode::rtty
