@@ -1,15 +1,19 @@
 # Helpers shared by every folder's CMakeLists.
 
-# orvo_add_test(<name> SOURCES <files...> LIBS <targets...> [TIMEOUT <s>])
+# orvo_add_test(<name> SOURCES <files...> LIBS <targets...> [TIMEOUT <s>] [NO_CTEST])
 # A Qt Test (or any) executable registered with CTest. Every test runs on the offscreen
 # platform; every test gets a timeout so an unanswered modal box fails instead of hanging.
+# NO_CTEST builds the executable only, for a folder that registers its own table of runs.
 function(orvo_add_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NO_CTEST" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
   target_compile_definitions(${name} PRIVATE
     ORVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ORVO_DIST_DIR="${ORVO_DIST_DIR}")
+  if(T_NO_CTEST)
+    return()
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)

@@ -1,0 +1,265 @@
+// Acceptance of the receive engine on recordings from an independent transmitter: each
+// recording, run through orvo-decode as a person runs it, prints exactly the text that was
+// sent. One CTest entry per recording (ORVO_RECORDING names it, the argument decodesExactly
+// picks the test), one for the multi-signal recording (sixSignals); the rows are the ways an
+// operator meets the signal: tuned on the dot, tuned a little off, and (FSK modes) the
+// lower-sideband station, made here by mirroring the recording's spectrum.
+#include <fftw3.h>
+#include <sndfile.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <complex>
+#include <vector>
+
+namespace {
+
+const QString kTool = QStringLiteral(ORVO_DIST_DIR "/orvo-decode");
+const QString kFolder = QStringLiteral(ORVO_SOURCE_DIR "/tests/digimode/recordings");
+
+// What a recording's name says: "QPSK63_1500Hz_8000.wav" is QPSK at 62.5 baud, the
+// carrier (for FSK the centre of the tone set) at 1500 Hz, sampled at 8000 Hz.
+struct Recording {
+    QString path;
+    QString family;      // "bpsk", "qpsk", "rtty", "mfsk"
+    QString speed;       // baud, as orvo-decode takes it
+    double carrierHz = 0;
+    double traceHalfWidthHz = 0;   // FSK: from the centre to the outermost tone
+    QString textFile;
+};
+
+bool describe(const QString &path, Recording &r)
+{
+    static const QRegularExpression name(QStringLiteral("^(BPSK|QPSK|MFSK|RTTY)(\\d+)_(\\d+)Hz_\\d+$"));
+    const auto m = name.match(QFileInfo(path).completeBaseName());
+    if (!m.hasMatch())
+        return false;
+    r.path = path;
+    r.family = m.captured(1).toLower();
+    r.carrierHz = m.captured(3).toDouble();
+    const int n = m.captured(2).toInt();
+    r.textFile = QStringLiteral("text-ascii.txt");
+    if (r.family == QLatin1String("rtty")) {
+        r.speed = QStringLiteral("45.45");
+        r.traceHalfWidthHz = 85.0;          // mark and space, 170 Hz apart
+        r.textFile = QStringLiteral("text-baudot.txt");
+    } else if (r.family == QLatin1String("mfsk")) {
+        // MFSK8 has 32 tones a baud apart, MFSK16 and MFSK32 have 16.
+        const double baud = n == 8 ? 7.8125 : n == 16 ? 15.625 : 31.25;
+        const int tones = n == 8 ? 32 : 16;
+        r.speed = QString::number(baud);
+        r.traceHalfWidthHz = baud * (tones - 1) / 2.0;
+    } else {
+        r.speed = n == 31 ? QStringLiteral("31.25") : n == 63 ? QStringLiteral("62.5") : QString::number(n);
+    }
+    return true;
+}
+
+// Line ends as one, the transmitter's framing (STX, EOT, and the line ends that wrap a
+// transmission) dropped; every other character stays.
+QString normalised(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.remove(QChar(2)).remove(QChar(4));
+    while (text.startsWith(QLatin1Char('\n')))
+        text.remove(0, 1);
+    while (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
+QString readText(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLatin1(f.readAll());
+}
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run decode(const QStringList &arguments)
+{
+    QProcess p;
+    p.start(kTool, arguments);
+    if (!p.waitForFinished(120000))
+        return {-1, {}, QStringLiteral("timed out")};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// The spectrum mirrored around centreHz: a tone at centre + d comes out at centre - d.
+// Done on the whole file at once through its analytic signal, so nothing but the
+// mirror changes (rate, length, level).
+bool writeMirrored(const QString &from, const QString &to, double centreHz)
+{
+    SF_INFO info{};
+    SNDFILE *in = sf_open(QFile::encodeName(from).constData(), SFM_READ, &info);
+    if (!in || info.channels != 1)
+        return false;
+    const auto n = std::size_t(info.frames);
+    std::vector<double> x(n);
+    sf_read_double(in, x.data(), sf_count_t(n));
+    sf_close(in);
+
+    std::vector<std::complex<double>> spectrum(n / 2 + 1);
+    fftw_plan forward = fftw_plan_dft_r2c_1d(int(n), x.data(), reinterpret_cast<fftw_complex *>(spectrum.data()),
+                                             FFTW_ESTIMATE);
+    fftw_execute(forward);
+    fftw_destroy_plan(forward);
+    const long twiceCentre = std::lround(2.0 * centreHz * double(n) / info.samplerate);
+    std::vector<std::complex<double>> mirrored(spectrum.size());
+    for (long k = 0; k < long(mirrored.size()); ++k) {
+        const long source = twiceCentre - k;
+        if (source > 0 && source < long(spectrum.size()))
+            mirrored[std::size_t(k)] = std::conj(spectrum[std::size_t(source)]) / double(n);
+    }
+    fftw_plan backward = fftw_plan_dft_c2r_1d(int(n), reinterpret_cast<fftw_complex *>(mirrored.data()), x.data(),
+                                              FFTW_ESTIMATE);
+    fftw_execute(backward);
+    fftw_destroy_plan(backward);
+
+    SF_INFO outInfo{};
+    outInfo.samplerate = info.samplerate;
+    outInfo.channels = 1;
+    outInfo.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE *out = sf_open(QFile::encodeName(to).constData(), SFM_WRITE, &outInfo);
+    if (!out)
+        return false;
+    const bool whole = sf_write_double(out, x.data(), sf_count_t(n)) == sf_count_t(n);
+    return sf_close(out) == 0 && whole;
+}
+
+int editDistance(const QString &a, const QString &b)
+{
+    std::vector<int> row(std::size_t(b.size()) + 1);
+    for (int j = 0; j <= b.size(); ++j)
+        row[std::size_t(j)] = j;
+    for (int i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = i;
+        for (int j = 1; j <= b.size(); ++j) {
+            const int above = row[std::size_t(j)];
+            row[std::size_t(j)] = std::min({above + 1, row[std::size_t(j) - 1] + 1,
+                                            diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[std::size_t(b.size())];
+}
+
+} // namespace
+
+class RecordingsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void decodesExactly_data();
+    void decodesExactly();
+    void sixSignals_data();
+    void sixSignals();
+
+private:
+    Recording recording_;
+    bool single_ = false;
+    QTemporaryDir dir_;
+};
+
+void RecordingsTest::initTestCase()
+{
+    QVERIFY2(QFile::exists(kTool), qPrintable(kTool));
+    const QString named = qEnvironmentVariable("ORVO_RECORDING");
+    single_ = !named.isEmpty();
+    if (single_)
+        QVERIFY2(describe(named, recording_), qPrintable(named + " is not named like MODE_CARRIERHz_RATE.wav"));
+}
+
+void RecordingsTest::decodesExactly_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<double>("carrierOffsetHz");
+    QTest::addColumn<bool>("mirrored");
+    if (!single_)
+        return;
+    const Recording &r = recording_;
+    if (r.family == QLatin1String("bpsk") || r.family == QLatin1String("qpsk")) {
+        // An operator's click lands within a few hertz; AFC pulls in the rest.
+        for (double off : {0.0, -15.0, -7.0, 8.0, 15.0})
+            QTest::addRow("%+.0f Hz", off) << r.family << off << false;
+        return;
+    }
+    // FSK: the click may land anywhere on the signal's trace, outermost tones included.
+    const double edge = r.traceHalfWidthHz;
+    for (bool mirrored : {false, true}) {
+        const QString mode = r.family + (mirrored ? QStringLiteral("-L") : QStringLiteral("-U"));
+        for (double off : {0.0, -edge, edge / 2.0, edge})
+            QTest::addRow("%s %+.0f Hz", qPrintable(mode), off) << mode << off << mirrored;
+    }
+}
+
+void RecordingsTest::decodesExactly()
+{
+    if (!single_)
+        QSKIP("run through CTest, which names one recording in ORVO_RECORDING");
+    QFETCH(QString, mode);
+    QFETCH(double, carrierOffsetHz);
+    QFETCH(bool, mirrored);
+    const Recording &r = recording_;
+    QString file = r.path;
+    if (mirrored) {
+        file = dir_.filePath(QFileInfo(r.path).completeBaseName() + QStringLiteral("-mirrored.wav"));
+        if (!QFile::exists(file))
+            QVERIFY2(writeMirrored(r.path, file, r.carrierHz), "cannot write the mirrored recording");
+    }
+    const Run run = decode({file, QStringLiteral("--mode"), mode, QStringLiteral("--speed"), r.speed,
+                            QStringLiteral("--carrier"), QString::number(r.carrierHz + carrierOffsetHz)});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QString sent = readText(kFolder + QLatin1Char('/') + r.textFile);
+    QVERIFY(!sent.isEmpty());
+    QCOMPARE(normalised(run.out), normalised(sent));
+}
+
+// Six stations at once, two of them 60 Hz apart, the weakest near -10 dB: tuned to each in
+// turn, each text comes out with at most two characters wrong. The stations are those of
+// the folder's README table.
+void RecordingsTest::sixSignals_data()
+{
+    QTest::addColumn<QString>("carrier");
+    QTest::addColumn<QString>("speed");
+    QTest::addColumn<QString>("text");
+    const QString table = readText(kFolder + QStringLiteral("/multi/README.md"));
+    static const QRegularExpression row(
+        QStringLiteral("^\\| (\\d+) Hz \\| BPSK, ([\\d.]+) baud \\|[^|]*\\|[^|]*\\| ([^|]+?) \\|$"),
+        QRegularExpression::MultilineOption);
+    int stations = 0;
+    for (auto it = row.globalMatch(table); it.hasNext(); ++stations) {
+        const auto m = it.next();
+        QTest::addRow("%s Hz", qPrintable(m.captured(1))) << m.captured(1) << m.captured(2) << m.captured(3);
+    }
+    QCOMPARE(stations, 6);
+}
+
+void RecordingsTest::sixSignals()
+{
+    QFETCH(QString, carrier);
+    QFETCH(QString, speed);
+    QFETCH(QString, text);
+    // The narrowest filter keeps the 60 Hz neighbour out.
+    const Run run = decode({kFolder + QStringLiteral("/multi/six-signals.wav"), QStringLiteral("--mode"),
+                            QStringLiteral("bpsk"), QStringLiteral("--speed"), speed, QStringLiteral("--carrier"),
+                            carrier, QStringLiteral("--filter"), QStringLiteral("3")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QString got = normalised(run.out).trimmed();
+    QVERIFY2(editDistance(got, text) <= 2, qPrintable(QStringLiteral("got \"%1\"").arg(got)));
+}
+
+QTEST_GUILESS_MAIN(RecordingsTest)
+#include "tst_recordings.moc"
