@@ -104,7 +104,6 @@ void MfskDemodulator::configure()
     plan_ = fft_create_plan(unsigned(fftSize_), fftIn_.data(), spectrum_.data(), LIQUID_FFT_FORWARD, 0);
 
     toneEnergy_.assign(std::size_t(mode_.tones), 0.0);
-    // Tones are Gray coded: neighbouring tones differ in one bit.
     window_.resize(std::size_t(n));
     windowEnergy_ = 0.0;
     for (int i = 0; i < n; ++i) {
@@ -113,7 +112,7 @@ void MfskDemodulator::configure()
     }
     symbolOfTone_.resize(std::size_t(mode_.tones));
     for (int t = 0; t < mode_.tones; ++t)
-        symbolOfTone_[std::size_t(t)] = mfsk::grayDecode(t);
+        symbolOfTone_[std::size_t(t)] = mfsk::bitsOfTone(t);
     softBits_.assign(std::size_t(mode_.bitsPerSymbol), 0.0f);
     afc_.configure(mode_, fftSize_);
     sync_.configure(kPhases);
