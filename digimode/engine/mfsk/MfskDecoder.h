@@ -53,14 +53,12 @@ private:
         std::deque<float> pending;  // clarity of the data bits inside the Viterbi decoder
         std::deque<float> clarity;  // of decided data bits, from firstBit on
         std::int64_t firstBit = 0;
-        double ownSum = 0.0; // clarity of the character being decoded
-        int ownBits = 0;
-        int ownUnclear = 0;  // its bits from symbols read without timing: it is not shown
         std::deque<Held> held;
     };
 
     void feed(Pairing &pairing, float bit, float clarity);
     void release(Pairing &pairing, bool speaks, const CharSink &sink);
+    static double ownClarity(const Pairing &pairing, int length);
 
     MfskMode mode_{};
     std::unique_ptr<DiagonalInterleaver<float>> deinterleaver_;
