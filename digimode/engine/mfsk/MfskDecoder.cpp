@@ -15,10 +15,17 @@ constexpr std::int64_t kJudgedBits = 32;
 // character whose surroundings clear H(M) by this much (five times what the average of
 // noise strays), and whose own bits do too.
 constexpr double kShownMargin = 0.7;
-constexpr double kOwnShownMargin = 0.7;
 // The longest code: a character ending this soon after untrusted bits may hold some.
 constexpr std::int64_t kLongestCode = 12;
 } // namespace
+
+double MfskDecoder::shownClarity(const MfskMode &mode)
+{
+    double harmonic = 0.0;
+    for (int m = 1; m <= mode.tones; ++m)
+        harmonic += 1.0 / m;
+    return harmonic + kShownMargin;
+}
 
 void MfskDecoder::configure(const MfskMode &mode)
 {
@@ -27,11 +34,7 @@ void MfskDecoder::configure(const MfskMode &mode)
         mode.bitsPerSymbol, mode.interleaverDepth, DiagonalInterleaver<float>::Direction::Deinterleave);
     clarityDeinterleaver_ = std::make_unique<DiagonalInterleaver<float>>(
         mode.bitsPerSymbol, mode.interleaverDepth, DiagonalInterleaver<float>::Direction::Deinterleave);
-    double harmonic = 0.0;
-    for (int m = 1; m <= mode.tones; ++m)
-        harmonic += 1.0 / m;
-    shownClarity_ = harmonic + kShownMargin;
-    ownShownClarity_ = harmonic + kOwnShownMargin;
+    shownClarity_ = shownClarity(mode);
     symbolClarity_.assign(std::size_t(mode.bitsPerSymbol), 0.0f);
     pairings_.clear();
     const int count = mode.bitsPerSymbol % 2 == 0 ? 1 : 2;
@@ -161,7 +164,7 @@ void MfskDecoder::release(Pairing &p, bool speaks, const CharSink &sink)
     while (!p.held.empty() && p.held.front().end + kJudgedBits <= p.bits) {
         const Held held = p.held.front();
         p.held.pop_front();
-        if (speaks && held.ownClarity >= ownShownClarity_ && clear(held.end - kJudgedBits, held.end)
+        if (speaks && held.ownClarity >= shownClarity_ && clear(held.end - kJudgedBits, held.end)
             && clear(held.end, held.end + kJudgedBits))
             sink(held.c);
     }

@@ -24,6 +24,8 @@ constexpr std::size_t kBlock = 512;
 // Symbols kept for reading again: the time to find the timing and to place the tone set
 // (a profile of about fifty symbols), with the interleaver's span before it.
 constexpr int kReplaySymbols = 128;
+// Symbols that show where a signal begins.
+constexpr std::size_t kStartSymbols = 8;
 // Symbols without timing after which the signal is gone; a short fade keeps it.
 constexpr int kLostSymbols = 48;
 
@@ -189,7 +191,9 @@ void MfskDemodulator::processResampled(std::complex<float> baseband)
     transform(filtered_);
     if (!sync_.push(measureTones()))
         return;
-    decideSymbol(acquired_);
+    const float clarity = decideSymbol();
+    if (acquired_)
+        decode(clarity);
     if (tracking_)
         afc_.addLean(spectrum_, loudest_);
     measureSignal();
@@ -244,13 +248,13 @@ void MfskDemodulator::replay()
 {
     // Read again what was kept, now at the timing and tuning found: decided at the steps a
     // whole number of symbols before the last decision.
-    decoder_.reset();
     firfilt_crcf_reset(bandPass_);
     std::fill(filtered_.begin(), filtered_.end(), std::complex<float>(0.0f, 0.0f));
     std::fill(raw_.begin(), raw_.end(), std::complex<float>(0.0f, 0.0f));
     const auto kept = std::int64_t(history_.size());
     const std::int64_t from = std::max({replayFrom_, samples_ - kept, std::int64_t(0)});
     const std::int64_t last = sync_.lastDecision();
+    std::vector<float> bits, clarity;
     for (std::int64_t n = from; n < samples_; ++n) {
         if (!analyse(history_[std::size_t(n % kept)], n))
             continue;
@@ -259,8 +263,30 @@ void MfskDemodulator::replay()
             continue;
         transform(filtered_);
         measureTones();
-        decideSymbol(true);
+        clarity.push_back(decideSymbol());
+        bits.insert(bits.end(), softBits_.begin(), softBits_.end());
     }
+    // Before the signal began there was only noise, and its symbols count as unread.
+    const std::size_t start = signalStart(clarity);
+    decoder_.reset();
+    for (std::size_t i = 0; i < clarity.size(); ++i) {
+        std::copy_n(bits.begin() + std::ptrdiff_t(i * softBits_.size()), softBits_.size(), softBits_.begin());
+        decode(i < start ? 0.0f : clarity[i]);
+    }
+}
+
+std::size_t MfskDemodulator::signalStart(const std::vector<float> &clarity) const
+{
+    // The first symbol of a run whose strongest tones stand clear of the noise on average.
+    const double clear = mfsk::MfskDecoder::shownClarity(mode_);
+    for (std::size_t i = 0; i + kStartSymbols <= clarity.size(); ++i) {
+        double sum = 0.0;
+        for (std::size_t k = i; k < i + kStartSymbols; ++k)
+            sum += std::min(double(clarity[k]), 2.0 * clear);
+        if (sum >= clear * kStartSymbols)
+            return i;
+    }
+    return 0;
 }
 
 void MfskDemodulator::transform(const std::vector<std::complex<float>> &ring)
@@ -274,7 +300,12 @@ void MfskDemodulator::transform(const std::vector<std::complex<float>> &ring)
     fft_execute(plan_);
 }
 
-void MfskDemodulator::decideSymbol(bool decode)
+void MfskDemodulator::decode(float clarity)
+{
+    decoder_.push(softBits_.data(), clarity, [this](unsigned char c) { emitChar(c); });
+}
+
+float MfskDemodulator::decideSymbol()
 {
     const double noise = detectionNoise();
     const double amplitude = detectionAmplitude();
@@ -298,10 +329,8 @@ void MfskDemodulator::decideSymbol(bool decode)
     }
     // How far the strongest tone stands above the noise; nothing while the timing is
     // unknown, as then the transforms straddle symbols.
-    const float clarity = sync_.locked() ? float(toneEnergy_[std::size_t(loudest)] / noise) : 0.0f;
-    if (decode)
-        decoder_.push(softBits_.data(), clarity, [this](unsigned char c) { emitChar(c); });
     loudest_ = loudest;
+    return sync_.locked() ? float(toneEnergy_[std::size_t(loudest)] / noise) : 0.0f;
 }
 
 // The S/N transform is windowed, the tone transform is not; a tone bin of the latter

@@ -50,9 +50,11 @@ private:
     void transform(const std::vector<std::complex<float>> &ring);
     double power(int bin) const { return std::norm(spectrum_[std::size_t(((bin % fftSize_) + fftSize_) % fftSize_)]); }
     double measureTones();
-    void decideSymbol(bool decode);
+    float decideSymbol();
+    void decode(float clarity);
     void followAcquisition();
     void replay();
+    std::size_t signalStart(const std::vector<float> &clarity) const;
     void measureSignal();
     double detectionNoise() const;
     double detectionAmplitude() const;
