@@ -1,6 +1,6 @@
 // IZ8BLY's diagonal interleaver: the bits of each symbol are spread over later symbols,
-// bit j of a symbol going out depth * j symbols late (ten 4x4 diagonal stages for
-// MFSK16). It needs no synchronisation: the receiver's inverse delays bit j by
+// bit j of a symbol (from its most significant) going out depth * j symbols late: depth
+// diagonal stages of size x size. It needs no synchronisation: the receiver's inverse delays bit j by
 // depth * (size - 1 - j), so every bit comes out after the same delay.
 #pragma once
 

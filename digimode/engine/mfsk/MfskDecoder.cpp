@@ -13,12 +13,19 @@ constexpr std::int64_t kJudgedBits = 32;
 // In noise the strongest of M tone bins holds on average H(M) = 1 + 1/2 + ... + 1/M
 // times the noise per bin; a signal at the decoding limit about twice that. Shown: a
 // character whose surroundings clear H(M) by this much (five times what the average of
-// noise strays), and whose own bits clear H(M) (fewer bits, so a looser test).
+// noise strays), and whose own bits do too.
 constexpr double kShownMargin = 0.7;
-constexpr double kOwnShownMargin = 0.0;
 // The longest code: a character ending this soon after untrusted bits may hold some.
 constexpr std::int64_t kLongestCode = 12;
 } // namespace
+
+double MfskDecoder::shownClarity(const MfskMode &mode)
+{
+    double harmonic = 0.0;
+    for (int m = 1; m <= mode.tones; ++m)
+        harmonic += 1.0 / m;
+    return harmonic + kShownMargin;
+}
 
 void MfskDecoder::configure(const MfskMode &mode)
 {
@@ -27,11 +34,7 @@ void MfskDecoder::configure(const MfskMode &mode)
         mode.bitsPerSymbol, mode.interleaverDepth, DiagonalInterleaver<float>::Direction::Deinterleave);
     clarityDeinterleaver_ = std::make_unique<DiagonalInterleaver<float>>(
         mode.bitsPerSymbol, mode.interleaverDepth, DiagonalInterleaver<float>::Direction::Deinterleave);
-    double harmonic = 0.0;
-    for (int m = 1; m <= mode.tones; ++m)
-        harmonic += 1.0 / m;
-    shownClarity_ = harmonic + kShownMargin;
-    ownShownClarity_ = harmonic + kOwnShownMargin;
+    shownClarity_ = shownClarity(mode);
     symbolClarity_.assign(std::size_t(mode.bitsPerSymbol), 0.0f);
     pairings_.clear();
     const int count = mode.bitsPerSymbol % 2 == 0 ? 1 : 2;
@@ -58,9 +61,6 @@ void MfskDecoder::reset()
         p.pending.clear();
         p.clarity.clear();
         p.firstBit = 0;
-        p.ownSum = 0.0;
-        p.ownBits = 0;
-        p.ownUnclear = 0;
         p.halfClarity = 0.0f;
         p.held.clear();
         // The second pairing starts one code bit later.
@@ -121,34 +121,51 @@ void MfskDecoder::feed(Pairing &p, float bit, float clarity)
         const float bitClarity = p.pending.front();
         p.pending.pop_front();
         p.clarity.push_back(bitClarity);
-        p.ownSum += bitClarity;
-        ++p.ownBits;
-        p.ownUnclear += bitClarity == 0.0f ? 1 : 0;
         ++p.bits;
         if (const auto c = p.varicode.push(data)) {
-            // The code just ended is all but the newest bit, which begins the next one.
-            const int unclear = p.ownUnclear - (bitClarity == 0.0f ? 1 : 0);
-            const double own = p.ownBits > 1 && unclear == 0 ? (p.ownSum - bitClarity) / (p.ownBits - 1) : 0.0;
             if (*c != 0 && p.bits > untrusted_)
-                p.held.push_back({*c, p.bits, own});
-            p.ownSum = bitClarity;
-            p.ownBits = 1;
-            p.ownUnclear = bitClarity == 0.0f ? 1 : 0;
+                p.held.push_back({*c, p.bits, ownClarity(p, varicode(*c).length)});
         }
     }
 }
 
+double MfskDecoder::ownClarity(const Pairing &p, int length)
+{
+    // The code just ended is the bits before the newest, which begins the next one. Any
+    // of them read without timing, and the character is not trusted at all. Otherwise the
+    // median: a character decoded across a signal's start (or end) holds bits of noise
+    // beside bits of the signal, and the median says which are more.
+    const std::int64_t from = std::max(p.firstBit, p.bits - 1 - length);
+    std::vector<float> own;
+    for (std::int64_t i = from; i < p.bits - 1; ++i) {
+        own.push_back(p.clarity[std::size_t(i - p.firstBit)]);
+        if (own.back() == 0.0f)
+            return 0.0;
+    }
+    if (own.empty())
+        return 0.0;
+    std::nth_element(own.begin(), own.begin() + std::ptrdiff_t(own.size() / 2), own.end());
+    return own[own.size() / 2];
+}
+
 void MfskDecoder::release(Pairing &p, bool speaks, const CharSink &sink)
 {
+    // The bits on each side of a character's end must be clear on average, each side on
+    // its own: a character decoded just after a signal's start has clear bits after it
+    // but noise before. Clarity beyond twice the threshold says nothing more, so a few
+    // very clear bits cannot carry a side of noise.
+    auto clear = [&](std::int64_t from, std::int64_t to) {
+        from = std::max(from, p.firstBit);
+        double sum = 0.0;
+        for (std::int64_t i = from; i < to; ++i)
+            sum += std::min(double(p.clarity[std::size_t(i - p.firstBit)]), 2.0 * shownClarity_);
+        return to > from && sum >= shownClarity_ * double(to - from);
+    };
     while (!p.held.empty() && p.held.front().end + kJudgedBits <= p.bits) {
         const Held held = p.held.front();
         p.held.pop_front();
-        double sum = 0.0;
-        int count = 0;
-        const std::int64_t from = std::max(p.firstBit, held.end - kJudgedBits);
-        for (std::int64_t i = from; i < held.end + kJudgedBits; ++i, ++count)
-            sum += p.clarity[std::size_t(i - p.firstBit)];
-        if (speaks && count > 0 && sum >= shownClarity_ * count && held.ownClarity >= ownShownClarity_)
+        if (speaks && held.ownClarity >= shownClarity_ && clear(held.end - kJudgedBits, held.end)
+            && clear(held.end, held.end + kJudgedBits))
             sink(held.c);
     }
     // Keep the bits that a character still held may be judged by.

@@ -28,6 +28,9 @@ public:
     using CharSink = std::function<void(unsigned char)>;
 
     void configure(const MfskMode &mode);
+
+    // The clarity a character's surroundings must reach on average to be shown.
+    static double shownClarity(const MfskMode &mode);
     void reset();
 
     // One symbol's bits, most significant first, each -1 (sure zero) .. +1 (sure one),
@@ -38,7 +41,7 @@ private:
     struct Held {
         unsigned char c;
         std::int64_t end;  // data bit after which it was complete
-        double ownClarity; // of its own bits, none if any was read without timing
+        double ownClarity; // median of its own bits, none if any was read without timing
     };
     struct Pairing {
         ViterbiDecoder viterbi;
@@ -53,14 +56,12 @@ private:
         std::deque<float> pending;  // clarity of the data bits inside the Viterbi decoder
         std::deque<float> clarity;  // of decided data bits, from firstBit on
         std::int64_t firstBit = 0;
-        double ownSum = 0.0; // clarity of the character being decoded
-        int ownBits = 0;
-        int ownUnclear = 0;  // its bits from symbols read without timing: it is not shown
         std::deque<Held> held;
     };
 
     void feed(Pairing &pairing, float bit, float clarity);
     void release(Pairing &pairing, bool speaks, const CharSink &sink);
+    static double ownClarity(const Pairing &pairing, int length);
 
     MfskMode mode_{};
     std::unique_ptr<DiagonalInterleaver<float>> deinterleaver_;
@@ -69,8 +70,7 @@ private:
     std::unique_ptr<DiagonalInterleaver<float>> clarityDeinterleaver_;
     std::vector<float> symbol_;
     std::vector<float> symbolClarity_;
-    double shownClarity_ = 5.0; // the judgement's thresholds, by the number of tones
-    double ownShownClarity_ = 4.5;
+    double shownClarity_ = 5.0; // the judgement's threshold, by the number of tones
     std::int64_t untrusted_ = 0; // data bits decided from a de-interleaver still filling
 };
 

@@ -21,12 +21,20 @@ constexpr double kSignalWeight = 0.02;
 constexpr double kSoftScale = 6.0;
 constexpr double kNoiseBandwidthHz = 2500.0;
 constexpr std::size_t kBlock = 512;
+// Symbols kept for reading again: the time to find the timing and to place the tone set
+// (a profile of about fifty symbols), with the interleaver's span before it.
+constexpr int kReplaySymbols = 128;
+// Symbols that show where a signal begins.
+constexpr std::size_t kStartSymbols = 8;
+// Symbols without timing after which the signal is gone; a short fade keeps it.
+constexpr int kLostSymbols = 48;
 
 } // namespace
 
 MfskDemodulator::MfskDemodulator(Sideband sideband) : sideband_(sideband)
 {
     mixer_ = nco_crcf_create(LIQUID_NCO);
+    shift_ = nco_crcf_create(LIQUID_NCO);
     mode_ = mfsk::mfskMode(15.625);
     configure();
 }
@@ -34,6 +42,7 @@ MfskDemodulator::MfskDemodulator(Sideband sideband) : sideband_(sideband)
 MfskDemodulator::~MfskDemodulator()
 {
     nco_crcf_destroy(mixer_);
+    nco_crcf_destroy(shift_);
     if (resampler_)
         msresamp_crcf_destroy(resampler_);
     if (bandPass_)
@@ -49,12 +58,18 @@ void MfskDemodulator::setCarrier(double hz)
     carrier_ = std::clamp(hz, 0.0, kSampleRate / 2.0);
     afcHz_ = 0.0;
     afc_.reset();
+    // What was heard at the old carrier is not read again at the new one.
+    acquired_ = false;
+    replayFrom_ = samples_;
     retune();
 }
 
 void MfskDemodulator::retune()
 {
-    nco_crcf_set_frequency(mixer_, float(2.0 * M_PI * (carrier_ + afcHz_) / kSampleRate));
+    nco_crcf_set_frequency(mixer_, float(2.0 * M_PI * carrier_ / kSampleRate));
+    // The baseband is mirrored on the lower sideband; so is the AFC's move in it.
+    const double baseband = sideband_ == Sideband::Upper ? afcHz_ : -afcHz_;
+    nco_crcf_set_frequency(shift_, float(2.0 * M_PI * baseband / mode_.sampleRate));
 }
 
 void MfskDemodulator::setSpeed(double baud)
@@ -104,7 +119,6 @@ void MfskDemodulator::configure()
     plan_ = fft_create_plan(unsigned(fftSize_), fftIn_.data(), spectrum_.data(), LIQUID_FFT_FORWARD, 0);
 
     toneEnergy_.assign(std::size_t(mode_.tones), 0.0);
-    // Tones are Gray coded: neighbouring tones differ in one bit.
     window_.resize(std::size_t(n));
     windowEnergy_ = 0.0;
     for (int i = 0; i < n; ++i) {
@@ -113,8 +127,9 @@ void MfskDemodulator::configure()
     }
     symbolOfTone_.resize(std::size_t(mode_.tones));
     for (int t = 0; t < mode_.tones; ++t)
-        symbolOfTone_[std::size_t(t)] = mfsk::grayDecode(t);
+        symbolOfTone_[std::size_t(t)] = mfsk::bitsOfTone(t);
     softBits_.assign(std::size_t(mode_.bitsPerSymbol), 0.0f);
+    history_.assign(std::size_t(kReplaySymbols * n), {0.0f, 0.0f});
     afc_.configure(mode_, fftSize_);
     sync_.configure(kPhases);
     decoder_.configure(mode_);
@@ -126,13 +141,18 @@ void MfskDemodulator::reset()
 {
     afcHz_ = 0.0;
     nco_crcf_reset(mixer_);
+    nco_crcf_reset(shift_);
     retune();
     msresamp_crcf_reset(resampler_);
     firfilt_crcf_reset(bandPass_);
     std::fill(filtered_.begin(), filtered_.end(), std::complex<float>(0.0f, 0.0f));
     std::fill(raw_.begin(), raw_.end(), std::complex<float>(0.0f, 0.0f));
     write_ = 0;
-    sinceHop_ = 0;
+    std::fill(history_.begin(), history_.end(), std::complex<float>(0.0f, 0.0f));
+    samples_ = 0;
+    replayFrom_ = 0;
+    acquired_ = false;
+    unlockedSymbols_ = 0;
     sync_.reset();
     decoder_.reset();
     afc_.reset();
@@ -163,33 +183,110 @@ void MfskDemodulator::process(const float *samples, std::size_t count)
     }
 }
 
-void MfskDemodulator::processResampled(std::complex<float> raw)
+void MfskDemodulator::processResampled(std::complex<float> baseband)
 {
-    std::complex<float> filtered;
-    firfilt_crcf_push(bandPass_, raw);
+    history_[std::size_t(samples_ % std::int64_t(history_.size()))] = baseband;
+    if (!analyse(baseband, samples_++))
+        return;
+    transform(filtered_);
+    if (!sync_.push(measureTones()))
+        return;
+    const float clarity = decideSymbol();
+    if (acquired_)
+        decode(clarity);
+    if (tracking_)
+        afc_.addLean(spectrum_, loudest_);
+    measureSignal();
+    if (tracking_) {
+        afc_.addProfile(spectrum_);
+        followTones();
+    }
+    followAcquisition();
+}
+
+bool MfskDemodulator::analyse(std::complex<float> baseband, std::int64_t index)
+{
+    std::complex<float> shifted, filtered;
+    nco_crcf_mix_down(shift_, baseband, &shifted);
+    nco_crcf_step(shift_);
+    firfilt_crcf_push(bandPass_, shifted);
     firfilt_crcf_execute(bandPass_, &filtered);
-    raw_[write_] = raw;
+    raw_[write_] = shifted;
     filtered_[write_] = filtered;
     write_ = (write_ + 1) % filtered_.size();
-    if (++sinceHop_ < hop_)
-        return;
-    sinceHop_ = 0;
+    return (index + 1) % hop_ == 0;
+}
 
-    transform(filtered_);
+double MfskDemodulator::measureTones()
+{
     double strongest = 0.0;
     for (int t = 0; t < mode_.tones; ++t) {
         toneEnergy_[std::size_t(t)] = power(mfsk::toneBin(mode_, t));
         strongest = std::max(strongest, toneEnergy_[std::size_t(t)]);
     }
-    if (!sync_.push(strongest))
+    return strongest;
+}
+
+void MfskDemodulator::followAcquisition()
+{
+    if (!sync_.locked()) {
+        // Gone for good: whatever comes next is a new transmission, read from its start.
+        if (acquired_ && ++unlockedSymbols_ >= kLostSymbols) {
+            acquired_ = false;
+            replayFrom_ = samples_;
+        }
         return;
-    decideSymbol();
-    if (tracking_)
-        afc_.addSymbol(spectrum_, loudest_);
-    transform(raw_);
-    measureSignal();
-    if (tracking_)
-        followTones();
+    }
+    unlockedSymbols_ = 0;
+    if (!acquired_ && (afc_.placed() || !tracking_)) {
+        acquired_ = true;
+        replay();
+    }
+}
+
+void MfskDemodulator::replay()
+{
+    // Read again what was kept, now at the timing and tuning found: decided at the steps a
+    // whole number of symbols before the last decision.
+    firfilt_crcf_reset(bandPass_);
+    std::fill(filtered_.begin(), filtered_.end(), std::complex<float>(0.0f, 0.0f));
+    std::fill(raw_.begin(), raw_.end(), std::complex<float>(0.0f, 0.0f));
+    const auto kept = std::int64_t(history_.size());
+    const std::int64_t from = std::max({replayFrom_, samples_ - kept, std::int64_t(0)});
+    const std::int64_t last = sync_.lastDecision();
+    std::vector<float> bits, clarity;
+    for (std::int64_t n = from; n < samples_; ++n) {
+        if (!analyse(history_[std::size_t(n % kept)], n))
+            continue;
+        const std::int64_t step = (n + 1) / hop_ - 1;
+        if ((last - step) % sync_.phases() != 0)
+            continue;
+        transform(filtered_);
+        measureTones();
+        clarity.push_back(decideSymbol());
+        bits.insert(bits.end(), softBits_.begin(), softBits_.end());
+    }
+    // Before the signal began there was only noise, and its symbols count as unread.
+    const std::size_t start = signalStart(clarity);
+    decoder_.reset();
+    for (std::size_t i = 0; i < clarity.size(); ++i) {
+        std::copy_n(bits.begin() + std::ptrdiff_t(i * softBits_.size()), softBits_.size(), softBits_.begin());
+        decode(i < start ? 0.0f : clarity[i]);
+    }
+}
+
+std::size_t MfskDemodulator::signalStart(const std::vector<float> &clarity) const
+{
+    // The first symbol of a run whose strongest tones stand clear of the noise on average.
+    const double clear = mfsk::MfskDecoder::shownClarity(mode_);
+    for (std::size_t i = 0; i + kStartSymbols <= clarity.size(); ++i) {
+        double sum = 0.0;
+        for (std::size_t k = i; k < i + kStartSymbols; ++k)
+            sum += std::min(double(clarity[k]), 2.0 * clear);
+        if (sum >= clear * kStartSymbols)
+            return i;
+    }
+    return 0;
 }
 
 void MfskDemodulator::transform(const std::vector<std::complex<float>> &ring)
@@ -203,7 +300,12 @@ void MfskDemodulator::transform(const std::vector<std::complex<float>> &ring)
     fft_execute(plan_);
 }
 
-void MfskDemodulator::decideSymbol()
+void MfskDemodulator::decode(float clarity)
+{
+    decoder_.push(softBits_.data(), clarity, [this](unsigned char c) { emitChar(c); });
+}
+
+float MfskDemodulator::decideSymbol()
 {
     const double noise = detectionNoise();
     const double amplitude = detectionAmplitude();
@@ -227,9 +329,8 @@ void MfskDemodulator::decideSymbol()
     }
     // How far the strongest tone stands above the noise; nothing while the timing is
     // unknown, as then the transforms straddle symbols.
-    const float clarity = sync_.locked() ? float(toneEnergy_[std::size_t(loudest)] / noise) : 0.0f;
-    decoder_.push(softBits_.data(), clarity, [this](unsigned char c) { emitChar(c); });
     loudest_ = loudest;
+    return sync_.locked() ? float(toneEnergy_[std::size_t(loudest)] / noise) : 0.0f;
 }
 
 // The S/N transform is windowed, the tone transform is not; a tone bin of the latter
@@ -301,15 +402,14 @@ void MfskDemodulator::followTones()
 {
     // The AFC works in the baseband, which the lower sideband mirrors.
     const double audio = sideband_ == Sideband::Upper ? 1.0 : -1.0;
-    const double symbolSnr = std::pow(10.0, signalToNoiseDb() / 10.0) * kNoiseBandwidthHz / mode_.baud;
-    const auto move = afc_.step(audio * afcHz_, detectionNoise(), symbolSnr);
+    const auto move = afc_.step(audio * afcHz_);
     if (!move)
         return;
-    afcHz_ = std::clamp(afcHz_ + audio * move->hz, -mfsk::ToneSetAfc::kRangeHz, mfsk::ToneSetAfc::kRangeHz);
-    // Symbols read whole tones off decode to nonsense: drop them.
-    if (move->wholeTones)
-        decoder_.reset();
+    afcHz_ = std::clamp(afcHz_ + audio * move->hz, -afc_.rangeHz(), afc_.rangeHz());
     retune();
+    // Symbols read whole tones off decode to nonsense: read them again at the new tuning.
+    if (move->wholeTones)
+        acquired_ = false;
 }
 
 std::unique_ptr<Demodulator> makeMfskDemodulator(Sideband sideband)

@@ -1,6 +1,9 @@
 // MFSK8, MFSK16 and MFSK32: incoherent multi-tone FSK with a K=7 rate 1/2 code, IZ8BLY's
 // diagonal interleaver and the MFSK varicode. The tones are found by one transform per
-// symbol, taken at the symbol timing that the tones themselves reveal.
+// symbol, taken at the symbol timing that the tones themselves reveal. Finding the timing
+// and the tone set takes a few seconds of signal; the receiver keeps what it heard
+// meanwhile and reads it again once both are known, so a transmission is read from its
+// first character wherever on its trace the operator clicked.
 #pragma once
 
 #include "Demodulator.h"
@@ -42,10 +45,16 @@ private:
     void configure();
     void designBandPass();
     void retune();
-    void processResampled(std::complex<float> raw);
+    void processResampled(std::complex<float> baseband);
+    bool analyse(std::complex<float> baseband, std::int64_t index);
     void transform(const std::vector<std::complex<float>> &ring);
     double power(int bin) const { return std::norm(spectrum_[std::size_t(((bin % fftSize_) + fftSize_) % fftSize_)]); }
-    void decideSymbol();
+    double measureTones();
+    float decideSymbol();
+    void decode(float clarity);
+    void followAcquisition();
+    void replay();
+    std::size_t signalStart(const std::vector<float> &clarity) const;
     void measureSignal();
     double detectionNoise() const;
     double detectionAmplitude() const;
@@ -58,17 +67,25 @@ private:
     bool tracking_ = true; // the AFC is on
     int filter_ = 0;
 
-    nco_crcf_s *mixer_ = nullptr;
+    nco_crcf_s *mixer_ = nullptr; // to the operator's carrier
+    nco_crcf_s *shift_ = nullptr; // on by what the AFC found
     msresamp_crcf_s *resampler_ = nullptr;
     firfilt_crcf_s *bandPass_ = nullptr;
     std::vector<std::complex<float>> resampled_;
+
+    // The baseband at the operator's carrier, for reading again: the last symbols heard,
+    // by the count of samples since the reset.
+    std::vector<std::complex<float>> history_;
+    std::int64_t samples_ = 0;
+    std::int64_t replayFrom_ = 0; // nothing before it is read again
+    bool acquired_ = false;       // timing and tone set known: symbols go to the decoder
+    int unlockedSymbols_ = 0;
 
     // The last symbol's samples, band-passed for the tones and raw for the noise beside.
     std::vector<std::complex<float>> filtered_;
     std::vector<std::complex<float>> raw_;
     std::size_t write_ = 0;
     int hop_ = 4;
-    int sinceHop_ = 0;
     int fftSize_ = 128; // twice the symbol: half-bin points between the tones
     std::vector<float> window_;
     double windowEnergy_ = 1.0;

@@ -1,8 +1,9 @@
-// The IZ8BLY MFSK varicode: every byte 0..255 has a code that starts with 1, ends with
-// 00 and holds no 001 inside, so the receiver finds each code's end at the next "001"
-// without separators. Short codes go to the characters of a live QSO.
+// The MFSK varicode (IZ8BLY's table, the one every MFSK station uses): every byte 0..255
+// has a code that starts with 1, ends with 00 and holds no 001 inside, so the receiver
+// finds each code's end at the next "001" without separators.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -13,7 +14,10 @@ struct VaricodeEntry {
     int length = 0;
 };
 
-VaricodeEntry varicode(unsigned char c);
+// The published table by byte, compiled in from mfsk-varicode.csv.
+extern const std::array<VaricodeEntry, 256> kPublishedVaricode;
+
+inline VaricodeEntry varicode(unsigned char c) { return kPublishedVaricode[c]; }
 
 // Turns the decoded bit stream back into bytes.
 class VaricodeDecoder {

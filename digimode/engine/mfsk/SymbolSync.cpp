@@ -33,6 +33,7 @@ void SymbolSync::reset()
     average_.assign(std::size_t(phases_), 0.0);
     step_ = -1;
     next_ = phases_ - 1;
+    lastDecision_ = -1;
     symbols_ = 0;
     locked_ = false;
     lastPhase_ = 0.0;
@@ -62,6 +63,7 @@ bool SymbolSync::push(double metric)
         return false;
 
     ++symbols_;
+    lastDecision_ = step_;
     const double best = bestPhase();
     auto wrap = [this](double d) {
         return std::remainder(d, double(phases_));

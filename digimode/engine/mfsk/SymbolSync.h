@@ -20,6 +20,11 @@ public:
     // Whether the timing is known: a clear best phase, and decisions taken at it.
     bool locked() const { return locked_; }
 
+    // The analysis step of the last decision; the steps a whole symbol before it are the
+    // symbol boundaries at the timing found.
+    std::int64_t lastDecision() const { return lastDecision_; }
+    int phases() const { return phases_; }
+
     // Positive when the symbols come longer than the clock of this receiver says.
     double clockErrorPpm() const;
 
@@ -30,6 +35,7 @@ private:
     std::vector<double> average_;
     std::int64_t step_ = -1;
     std::int64_t next_ = 0;
+    std::int64_t lastDecision_ = -1;
     std::int64_t symbols_ = 0;
     bool locked_ = false;
     // Weighted straight-line fit of the unwrapped best phase over the symbol count.

@@ -23,9 +23,9 @@ constexpr double kSingleToneShare = 0.3;
 // The block's outer tones must hold this much of an average tone's share: idle repeats
 // a few tones, which fit the block in several places.
 constexpr double kEdgeUse = 0.5;
-// Weaker signals (energy per symbol over noise density; -8 dB S/N for MFSK16) the
-// profile cannot place to a tone within its memory.
-constexpr double kCoarseSymbolSnr = 25.0;
+// Weaker signals (the tone positions' excess over the noise floor, in floors: about
+// -8 dB S/N for MFSK16) the profile cannot place to a tone within its memory.
+constexpr double kCoarseStrength = 25.0;
 // The signal must stand this far above the noise in the profile at all.
 constexpr double kPresent = 0.3;
 } // namespace
@@ -43,6 +43,7 @@ void ToneSetAfc::reset()
     profileSymbols_ = 0;
     symbols_ = 0;
     askedShift_ = 0;
+    placed_ = false;
     lean_ = leanWeight_ = 0.0;
     leanSymbols_ = 0;
 }
@@ -52,12 +53,16 @@ double ToneSetAfc::at(int point) const
     return profile_[std::size_t(((point % points_) + points_) % points_)];
 }
 
-void ToneSetAfc::addSymbol(const std::vector<std::complex<float>> &spectrum, int loudest)
+void ToneSetAfc::addProfile(const std::vector<std::complex<float>> &spectrum)
 {
     ++profileSymbols_;
     const double weight = std::max(kProfileWeight, 1.0 / profileSymbols_);
     for (int k = 0; k < points_; ++k)
         profile_[std::size_t(k)] += weight * (double(std::norm(spectrum[std::size_t(k)])) - profile_[std::size_t(k)]);
+}
+
+void ToneSetAfc::addLean(const std::vector<std::complex<float>> &spectrum, int loudest)
+{
     auto power = [&](int point) { return double(std::norm(spectrum[std::size_t(((point % points_) + points_) % points_)])); };
     const int centre = toneBin(mode_, loudest);
     const double below = power(centre - 1), above = power(centre + 1);
@@ -80,22 +85,30 @@ double ToneSetAfc::score(int shift) const
     return inside - beyond * mode_.tones / (2.0 * kEdgeTones);
 }
 
-std::optional<ToneSetAfc::Move> ToneSetAfc::step(double offsetHz, double noisePerBin, double symbolSnr)
+double ToneSetAfc::noiseFloor() const
+{
+    // The tone set fills a quarter of the band: the median point is noise.
+    std::vector<double> sorted = profile_;
+    std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(sorted.size() / 2), sorted.end());
+    return sorted[sorted.size() / 2];
+}
+
+std::optional<ToneSetAfc::Move> ToneSetAfc::step(double offsetHz)
 {
     if (++symbols_ % kCoarseSymbols != 0)
         return std::nullopt;
-    if (const auto move = coarse(offsetHz, noisePerBin, symbolSnr))
+    if (const auto move = coarse(offsetHz))
         return move;
     if (++leanSymbols_ < kFineSymbols / kCoarseSymbols)
         return std::nullopt;
     leanSymbols_ = 0;
-    return fine(noisePerBin);
+    return fine();
 }
 
-std::optional<ToneSetAfc::Move> ToneSetAfc::coarse(double offsetHz, double noisePerBin, double symbolSnr)
+std::optional<ToneSetAfc::Move> ToneSetAfc::coarse(double offsetHz)
 {
     const double halfSpacing = 0.5 * mode_.baud;
-    const int reach = int(std::ceil(kRangeHz / halfSpacing));
+    const int reach = int(std::ceil(rangeHz() / halfSpacing));
     const double centred = score(0);
     double best = centred;
     int bestShift = 0;
@@ -107,36 +120,46 @@ std::optional<ToneSetAfc::Move> ToneSetAfc::coarse(double offsetHz, double noise
             bestShift = shift;
         }
     }
+    const double floor = noiseFloor();
     double loudest = 0.0, sum = 0.0;
     for (int t = 0; t < mode_.tones; ++t) {
         loudest = std::max(loudest, at(toneBin(mode_, t) + bestShift));
         sum += at(toneBin(mode_, t) + bestShift);
     }
-    const double perTone = (sum - mode_.tones * noisePerBin) / mode_.tones;
-    const double edge = noisePerBin + kEdgeUse * perTone;
-    const bool believed = profileSymbols_ >= kProfileSymbols && symbolSnr > kCoarseSymbolSnr
-        && loudest < kSingleToneShare * sum && best > kPresent * noisePerBin * mode_.tones
+    const double perTone = (sum - mode_.tones * floor) / mode_.tones;
+    const double edge = floor + kEdgeUse * perTone;
+    const bool enough = profileSymbols_ >= kProfileSymbols;
+    const bool strong = floor > 0.0 && (sum - mode_.tones * floor) / floor > kCoarseStrength;
+    const bool believed = enough && strong && loudest < kSingleToneShare * sum
         && at(toneBin(mode_, 0) + bestShift) > edge && at(toneBin(mode_, mode_.tones - 1) + bestShift) > edge;
+    // A weak signal's profile cannot place its tones: the operator's tuning stands.
+    if (enough && !strong)
+        placed_ = true;
     // Less than a tone off is the fine estimate's; a move must be asked for twice in a row.
+    if (believed && std::abs(bestShift) < 2)
+        placed_ = true;
     const bool asked = believed && std::abs(bestShift) >= 2 && centred < kCoarseShare * best
-        && std::abs(offsetHz + bestShift * halfSpacing) <= kRangeHz;
+        && std::abs(offsetHz + bestShift * halfSpacing) <= rangeHz();
     const bool again = asked && bestShift == askedShift_;
     askedShift_ = asked && !again ? bestShift : 0;
     if (!again)
         return std::nullopt;
-    // The profile was of the old tuning.
-    std::fill(profile_.begin(), profile_.end(), 0.0);
-    profileSymbols_ = 0;
+    // The profile follows the tuning: it moves by the same number of points.
+    std::vector<double> moved(profile_.size());
+    for (int k = 0; k < points_; ++k)
+        moved[std::size_t(k)] = at(k + bestShift);
+    profile_ = std::move(moved);
+    placed_ = true;
     lean_ = leanWeight_ = 0.0;
     leanSymbols_ = 0;
     return Move{bestShift * halfSpacing, true};
 }
 
-std::optional<ToneSetAfc::Move> ToneSetAfc::fine(double noisePerBin)
+std::optional<ToneSetAfc::Move> ToneSetAfc::fine()
 {
     // For a tone a fraction f of a spacing off, the lean is about 4 f.
     std::optional<Move> move;
-    if (leanWeight_ > 0.0 && score(0) > kPresent * noisePerBin * mode_.tones) {
+    if (leanWeight_ > 0.0 && score(0) > kPresent * noiseFloor() * mode_.tones) {
         const double fraction = std::clamp(lean_ / leanWeight_ / 4.0, -0.25, 0.25);
         move = Move{0.5 * fraction * mode_.baud, false};
     }

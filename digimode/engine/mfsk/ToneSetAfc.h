@@ -1,6 +1,8 @@
 // Where an MFSK signal's tone set lies: a coarse estimate from the edges of the averaged
 // spectrum of many symbols (whole tones off), and a fine one from how each symbol's tone
-// leans toward the points half a spacing either side (a fraction of a tone off).
+// leans toward the points half a spacing either side (a fraction of a tone off). An
+// operator clicks anywhere on the signal's trace: the coarse estimate searches half the
+// signal's width either side of the click.
 #pragma once
 
 #include "MfskMode.h"
@@ -17,26 +19,33 @@ public:
     void configure(const MfskMode &mode, int points);
     void reset();
 
-    // One decided symbol's transform and its loudest tone.
-    void addSymbol(const std::vector<std::complex<float>> &spectrum, int loudest);
+    // One symbol's windowed transform of the whole band, for the spectrum profile.
+    void addProfile(const std::vector<std::complex<float>> &spectrum);
+    // One decided symbol's (rectangular) transform and its loudest tone, for the lean.
+    void addLean(const std::vector<std::complex<float>> &spectrum, int loudest);
 
     struct Move {
         double hz;       // how far the tones lie above the tuning, at baseband
         bool wholeTones; // symbols decided before it were read whole tones off
     };
     // Once a symbol: the move to make, if any. offsetHz: how far the tuning already lies
-    // from the operator's carrier (moves beyond the AFC's range are refused);
-    // noisePerBin: the noise in one tone bin; symbolSnr: energy per symbol over noise
-    // density.
-    std::optional<Move> step(double offsetHz, double noisePerBin, double symbolSnr);
+    // from the operator's carrier (moves beyond the AFC's range are refused).
+    std::optional<Move> step(double offsetHz);
 
-    static constexpr double kRangeHz = 60.0;
+    // Whether the tuning is on the tone set as far as the profile can tell: it showed the
+    // set where the tuning is, or after a move; or the signal is too weak for the profile
+    // to place it, and the operator's tuning is all there is.
+    bool placed() const { return placed_; }
+
+    // How far from the operator's carrier the tone set is searched and followed.
+    double rangeHz() const { return 0.5 * mode_.tones * mode_.baud; }
 
 private:
     double at(int point) const;
     double score(int shift) const;
-    std::optional<Move> coarse(double offsetHz, double noisePerBin, double symbolSnr);
-    std::optional<Move> fine(double noisePerBin);
+    double noiseFloor() const;
+    std::optional<Move> coarse(double offsetHz);
+    std::optional<Move> fine();
 
     MfskMode mode_{};
     int points_ = 128;
@@ -44,6 +53,7 @@ private:
     int profileSymbols_ = 0; // in the profile since it was last cleared
     int symbols_ = 0;
     int askedShift_ = 0;     // the coarse estimate's last request, in half spacings
+    bool placed_ = false;
     double lean_ = 0.0;
     double leanWeight_ = 0.0;
     int leanSymbols_ = 0;

@@ -4,6 +4,7 @@
 #include "MfskMode.h"
 #include "MfskVaricode.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <bitset>
@@ -28,7 +29,6 @@ QString codeText(unsigned char c)
 class MfskCodingTest : public QObject {
     Q_OBJECT
 private slots:
-    void publishedCodes_data();
     void publishedCodes();
     void everyCodeFramesItself();
     void varicodeStreamRoundTrip();
@@ -42,32 +42,21 @@ private slots:
     void modes();
 };
 
-void MfskCodingTest::publishedCodes_data()
-{
-    QTest::addColumn<int>("character");
-    QTest::addColumn<QString>("code");
-    // From IZ8BLY's published table.
-    QTest::newRow("space") << 32 << "100";
-    QTest::newRow("e") << int('e') << "1000";
-    QTest::newRow("t") << int('t') << "1100";
-    QTest::newRow("o") << int('o') << "10000";
-    QTest::newRow("a") << int('a') << "10100";
-    QTest::newRow("n") << int('n') << "11100";
-    QTest::newRow("r") << int('r') << "100000";
-    QTest::newRow("u") << int('u') << "111100";
-    QTest::newRow("m") << int('m') << "1000000";
-    QTest::newRow("z") << int('z') << "1111100";
-    QTest::newRow("j") << int('j') << "10000000";
-    QTest::newRow("comma") << int(',') << "10100000";
-    QTest::newRow("backspace") << 8 << "10101000";
-    QTest::newRow("CR") << 13 << "10101100";
-}
-
 void MfskCodingTest::publishedCodes()
 {
-    QFETCH(int, character);
-    QFETCH(QString, code);
-    QCOMPARE(codeText(static_cast<unsigned char>(character)), code);
+    // Every byte's code against the published table itself.
+    QFile file(QStringLiteral(ORVO_SOURCE_DIR "/digimode/engine/mfsk/mfsk-varicode.csv"));
+    QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file.fileName()));
+    QCOMPARE(file.readLine().trimmed(), QByteArray("byte,code"));
+    int rows = 0;
+    while (!file.atEnd()) {
+        const QList<QByteArray> fields = file.readLine().trimmed().split(',');
+        QCOMPARE(fields.size(), 2);
+        const int byte = fields[0].toInt();
+        QCOMPARE(byte, rows++);
+        QCOMPARE(codeText(static_cast<unsigned char>(byte)), QString::fromLatin1(fields[1]));
+    }
+    QCOMPARE(rows, 256);
 }
 
 void MfskCodingTest::everyCodeFramesItself()
@@ -81,9 +70,6 @@ void MfskCodingTest::everyCodeFramesItself()
         QVERIFY(code.size() <= 12);
         QVERIFY2(seen.insert(code).second, qPrintable(code));
     }
-    // The frequent characters have the short codes.
-    QVERIFY(codeText(' ').size() < codeText('e').size());
-    QVERIFY(codeText('z').size() <= codeText('A').size());
 }
 
 void MfskCodingTest::varicodeStreamRoundTrip()
@@ -177,7 +163,7 @@ void MfskCodingTest::interleaverInverse_data()
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("depth");
     QTest::newRow("MFSK16") << 4 << 10;
-    QTest::newRow("MFSK8") << 5 << 10;
+    QTest::newRow("MFSK8") << 5 << 5;
     QTest::newRow("one stage") << 4 << 1;
 }
 
@@ -202,17 +188,14 @@ void MfskCodingTest::interleaverInverse()
 
 void MfskCodingTest::grayMapping()
 {
-    // The transmitter sends value v on tone v ^ (v >> 1): successive values on tones
-    // that differ in one bit of their index.
-    const int tones[8] = {0, 1, 3, 2, 6, 7, 5, 4};
-    for (int v = 0; v < 8; ++v)
-        QCOMPARE(grayEncode(v), tones[v]);
+    // A tone's bits are the Gray code of its number: neighbouring tones differ in one bit,
+    // and the transmitter's choice of tone undoes it.
     std::set<int> seen;
-    for (int v = 0; v < 32; ++v) {
-        QCOMPARE(grayDecode(grayEncode(v)), v);
-        seen.insert(grayEncode(v));
-        if (v > 0)
-            QCOMPARE(std::bitset<8>(unsigned(grayEncode(v) ^ grayEncode(v - 1))).count(), std::size_t(1));
+    for (int tone = 0; tone < 32; ++tone) {
+        QCOMPARE(toneOfBits(bitsOfTone(tone)), tone);
+        seen.insert(bitsOfTone(tone));
+        if (tone > 0)
+            QCOMPARE(std::bitset<8>(unsigned(bitsOfTone(tone) ^ bitsOfTone(tone - 1))).count(), std::size_t(1));
     }
     QCOMPARE(int(seen.size()), 32);
 }

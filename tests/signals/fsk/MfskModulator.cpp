@@ -57,7 +57,7 @@ std::vector<int> mfskTones(const std::string &text, const MfskSettings &settings
         int value = 0;
         for (int b : symbol)
             value = (value << 1) | b;
-        tones.push_back(grayEncode(value));
+        tones.push_back(toneOfBits(value));
     }
     return tones;
 }

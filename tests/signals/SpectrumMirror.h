@@ -1,0 +1,13 @@
+// A lower-sideband copy of a recording: its spectrum turned over around a centre frequency,
+// at the recording's own sample rate.
+#pragma once
+
+#include <vector>
+
+namespace testsignal {
+
+// Each frequency f of the samples comes out at 2 * centreHz - f, with the same amplitude.
+// Frequencies whose mirror would pass 0 Hz or half the rate are lost.
+std::vector<float> mirrored(const std::vector<float> &samples, double centreHz, double sampleRate);
+
+} // namespace testsignal
