@@ -1,17 +1,17 @@
 #include "QsoStore.h"
 
+#include "LogHealth.h"
 #include "QsoQuery.h"
 #include "QsoSearchModel.h"
 #include "QsoTableModel.h"
+#include "SqliteFile.h"
 #include "Statements.h"
 #include "StoreError.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QUrl>
 #include <QUuid>
 
 namespace {
@@ -29,27 +29,13 @@ const QStringList kIndexes{
     "CREATE INDEX IF NOT EXISTS qso_nr2 ON qso (nr2)",
 };
 
-QString describe(const QString &path)
-{
-    const QFileInfo info(path);
-    return QStringLiteral("%1 in %2").arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
-}
+using sqlitefile::describe;
 
 [[noreturn]] void refuse(const QString &path, const QString &reason)
 {
     throw StoreError(QStringLiteral("Cannot open the log %1: %2. Start the program from its folder, "
                                     "or create an empty log with \"orvo --create-log\".")
                          .arg(describe(path), reason));
-}
-
-QSqlDatabase openConnection(const QString &name, const QString &path, bool mustExist)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    // A URI with mode=rw makes SQLite refuse a missing file instead of creating it.
-    const QString uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
-    db.setDatabaseName(mustExist ? uri + QStringLiteral("?mode=rw") : uri + QStringLiteral("?mode=rwc"));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=3000"));
-    return db;
 }
 
 void runAll(QSqlDatabase &db, const QStringList &statements, const QString &path)
@@ -69,7 +55,7 @@ bool QsoStore::createLog(const QString &path)
         return false;
     const QString name = QStringLiteral("orvo-create-") + QUuid::createUuid().toString();
     {
-        QSqlDatabase db = openConnection(name, path, false);
+        QSqlDatabase db = sqlitefile::connection(name, path, sqlitefile::Mode::ReadWriteCreate);
         if (!db.open())
             throw StoreError(QStringLiteral("Cannot create the log %1: %2").arg(describe(path), db.lastError().text()));
         runAll(db, kSchema + kIndexes, path);
@@ -80,20 +66,27 @@ bool QsoStore::createLog(const QString &path)
 }
 
 QsoStore::QsoStore(const QString &path, QObject *parent)
-    : QObject(parent), connectionName_(QStringLiteral("orvo-log-") + QUuid::createUuid().toString())
+    : QObject(parent), path_(path), connectionName_(QStringLiteral("orvo-log-") + QUuid::createUuid().toString())
 {
     if (!QFileInfo::exists(path))
         refuse(path, QStringLiteral("file not found"));
-    db_ = openConnection(connectionName_, path, true);
+    db_ = sqlitefile::connection(connectionName_, path, sqlitefile::Mode::ReadWrite);
     try {
         if (!db_.open())
             refuse(path, db_.lastError().text());
         QSqlQuery q(db_);
         // SQLite opens any file lazily: the first read tells whether it is a database.
-        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'qso'")))
+        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'qso'"))) {
+            if (q.lastError().nativeErrorCode() == sqlitefile::kCorrupt)
+                throw StoreError(loghealth::damagedMessage(path, {q.lastError().text()}));
             refuse(path, QStringLiteral("the file is not an SQLite database (%1)").arg(q.lastError().text()));
+        }
         if (!q.next())
             refuse(path, QStringLiteral("the file has no table qso"));
+        // A damaged page would otherwise show up later as a failing search, naming no file.
+        const QStringList problems = loghealth::problems(db_);
+        if (!problems.isEmpty())
+            throw StoreError(loghealth::damagedMessage(path, problems));
         const QSqlRecord columns = db_.record(QStringLiteral("qso"));
         for (const QString &field : QsoRecord::fieldNames())
             if (columns.indexOf(field) < 0)
@@ -120,6 +113,11 @@ QsoStore::~QsoStore()
     db_.close();
     db_ = {};
     QSqlDatabase::removeDatabase(connectionName_);
+}
+
+void QsoStore::checkWritable()
+{
+    loghealth::checkWritable(db_, path_);
 }
 
 int QsoStore::currentRow() const
