@@ -16,16 +16,17 @@ QStringList problems(const QSqlDatabase &db)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("PRAGMA quick_check")))
-        return {q.lastError().text()};
+        return {q.lastError().databaseText()};
     QStringList found;
     while (q.next()) {
-        const QString line = q.value(0).toString();
-        if (line != QLatin1String("ok"))
-            found << line;
+        // One finding may span lines, headed by the name of the database SQLite looked at.
+        for (const QString &line : q.value(0).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (line != QLatin1String("ok") && !line.startsWith(QLatin1String("*** in database")))
+                found << line;
     }
     // The check itself may stop at a page it cannot read.
     if (q.lastError().isValid())
-        found << q.lastError().text();
+        found << q.lastError().databaseText();
     return found;
 }
 
@@ -36,9 +37,9 @@ QString damagedMessage(const QString &path, const QStringList &problems)
     const QString name = QFileInfo(path).fileName();
     return QStringLiteral("The log %1 is damaged: SQLite's check of the file reports \"%2\". The contacts in it "
                           "are most likely intact: a damaged search index or a single damaged page is the usual "
-                          "case. Close the program and run \"orvo --repair-log\" in %3: it keeps the damaged file "
-                          "as %4.damaged-<UTC date and time> and writes a new log with every contact that can be "
-                          "read. \"orvo --check-log\" tells whether a log is sound.")
+                          "case. To recover them, run \"orvo --repair-log\" in %3 with the logger closed: it keeps "
+                          "the damaged file as %4.damaged-<UTC date and time> and writes a new log with every "
+                          "contact that can be read. \"orvo --check-log\" tells whether a log is sound.")
         .arg(sqlitefile::describe(path), found, QDir::toNativeSeparators(QFileInfo(path).absolutePath()), name);
 }
 

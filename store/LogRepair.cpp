@@ -31,7 +31,7 @@ Verdict verdictOf(QSqlDatabase &db, const QString &path)
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'qso'"))) {
         if (q.lastError().nativeErrorCode() == sqlitefile::kCorrupt)
-            return {{q.lastError().text()}, -1};
+            return {{q.lastError().databaseText()}, -1};
         throw StoreError(QStringLiteral("Cannot read the log %1: the file is not an SQLite database (%2)")
                              .arg(describe(path), q.lastError().text()));
     }

@@ -38,6 +38,14 @@ using sqlitefile::describe;
                          .arg(describe(path), reason));
 }
 
+// A failed read of the open log; a page found damaged is named as such, with the way out.
+[[noreturn]] void readFailed(const QString &path, const QString &what, const QSqlError &error)
+{
+    if (error.nativeErrorCode() == sqlitefile::kCorrupt)
+        throw StoreError(loghealth::damagedMessage(path, {error.databaseText()}));
+    throw StoreError(QStringLiteral("Cannot %1: %2").arg(what, error.text()));
+}
+
 void runAll(QSqlDatabase &db, const QStringList &statements, const QString &path)
 {
     for (const QString &s : statements) {
@@ -78,7 +86,7 @@ QsoStore::QsoStore(const QString &path, QObject *parent)
         // SQLite opens any file lazily: the first read tells whether it is a database.
         if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'qso'"))) {
             if (q.lastError().nativeErrorCode() == sqlitefile::kCorrupt)
-                throw StoreError(loghealth::damagedMessage(path, {q.lastError().text()}));
+                throw StoreError(loghealth::damagedMessage(path, {q.lastError().databaseText()}));
             refuse(path, QStringLiteral("the file is not an SQLite database (%1)").arg(q.lastError().text()));
         }
         if (!q.next())
@@ -175,15 +183,18 @@ void QsoStore::runSearch(const QStringList &statement, const QVariantMap &values
     // The query is closed before it is run again: a refused search leaves it empty.
     search_->setRows({});
     if (!q.prepare(statements::text(statement)))
-        throw StoreError(QStringLiteral("Cannot search the log: %1").arg(q.lastError().text()));
+        readFailed(path_, QStringLiteral("search the log"), q.lastError());
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         q.bindValue(QLatin1Char(':') + it.key(), it.value());
     if (!q.exec())
-        throw StoreError(QStringLiteral("Cannot search the log: %1").arg(q.lastError().text()));
+        readFailed(path_, QStringLiteral("search the log"), q.lastError());
     QVector<QsoRecord> rows;
     const QVector<int> columns = qsoquery::columnsOf(q);
     while (q.next())
         rows.append(qsoquery::recordAt(q, columns));
+    // A page that fails half-way through would otherwise pass for the end of the rows.
+    if (q.lastError().isValid())
+        readFailed(path_, QStringLiteral("search the log"), q.lastError());
     search_->setRows(std::move(rows));
 }
 
@@ -204,6 +215,6 @@ int QsoStore::score() const
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     if (!q.exec(statements::text(statements::S5)) || !q.next())
-        throw StoreError(QStringLiteral("Cannot count the score: %1").arg(q.lastError().text()));
+        readFailed(path_, QStringLiteral("count the score"), q.lastError());
     return q.value(0).toInt();
 }

@@ -114,6 +114,14 @@ void garble(const QString &path, int page)
     // 0xA5 is no page type.
     if (!f.open(QIODevice::ReadWrite) || !f.seek(qint64(page - 1) * size) || f.write(QByteArray(64, char(0xA5))) != 64)
         qFatal("cannot garble page %d of %s", page, qPrintable(path));
+    // The file change counter (header bytes 24-27) moves on, as after any writer: a connection
+    // open on the file drops the pages it holds in memory and reads the garbled one.
+    QByteArray counter(4, 0);
+    if (!f.seek(24) || f.read(counter.data(), 4) != 4)
+        qFatal("cannot read the change counter of %s", qPrintable(path));
+    qToBigEndian(qFromBigEndian<quint32>(counter.constData()) + 1, counter.data());
+    if (!f.seek(24) || f.write(counter) != 4)
+        qFatal("cannot write the change counter of %s", qPrintable(path));
 }
 
 QByteArray contents(const QString &path)

@@ -26,6 +26,7 @@ Page indexRoot(const QString &path, const QString &index);
 // must have pages small enough for the table to need an interior root.
 Page firstLeafOfContacts(const QString &path);
 // Overwrites the first 64 bytes of the page: its header and first cell pointers are gone.
+// Connections open on the file see the damage at their next read.
 void garble(const QString &path, int page);
 
 QByteArray contents(const QString &path);

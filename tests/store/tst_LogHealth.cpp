@@ -6,6 +6,7 @@
 #include "LogRepair.h"
 #include "QsoStore.h"
 #include "QsoTableModel.h"
+#include "Statements.h"
 #include "StoreError.h"
 
 #include <QDir>
@@ -152,6 +153,22 @@ private slots:
         }
         store.append(contact(41));
         QCOMPARE(store.currentRecord().id, QString("41"));
+    }
+
+    void damageFoundWhileOpenIsNamed()
+    {
+        make(path());
+        QsoStore store(path());
+        garble(path(), indexRoot(path(), "qso_call1").number);
+        try {
+            store.runSearch(statements::S3, {{"heard", "UA1A07"}, {"mode", "CW"}, {"band", "14"}});
+            QFAIL("a search on a damaged index passed");
+        } catch (const StoreError &e) {
+            const QString message = QString::fromUtf8(e.what());
+            QVERIFY2(message.contains("orvocontestlog.mdb in ") && message.contains("orvo --repair-log"),
+                     qPrintable(message));
+        }
+        QCOMPARE(store.searchCount(), 0);
     }
 
     void unwritableLog_data()
