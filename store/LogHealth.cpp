@@ -32,15 +32,15 @@ QStringList problems(const QSqlDatabase &db)
 
 QString damagedMessage(const QString &path, const QStringList &problems)
 {
-    const QString found = problems.value(0)
-        + (problems.size() > 1 ? QStringLiteral(" (and %1 more findings)").arg(problems.size() - 1) : QString());
+    const QString more = problems.size() > 1 ? QStringLiteral(" and %1 more").arg(problems.size() - 1) : QString();
     const QString name = QFileInfo(path).fileName();
-    return QStringLiteral("The log %1 is damaged: SQLite's check of the file reports \"%2\". The contacts in it "
+    return QStringLiteral("The log %1 is damaged: SQLite's check of the file reports \"%2\"%5. The contacts in it "
                           "are most likely intact: a damaged search index or a single damaged page is the usual "
                           "case. To recover them, run \"orvo --repair-log\" in %3 with the logger closed: it keeps "
                           "the damaged file as %4.damaged-<UTC date and time> and writes a new log with every "
                           "contact that can be read. \"orvo --check-log\" tells whether a log is sound.")
-        .arg(sqlitefile::describe(path), found, QDir::toNativeSeparators(QFileInfo(path).absolutePath()), name);
+        .arg(sqlitefile::describe(path), problems.value(0), QDir::toNativeSeparators(QFileInfo(path).absolutePath()),
+             name, more);
 }
 
 QString damagedCopyPath(const QString &path, const QDateTime &moment)

@@ -43,14 +43,20 @@ Verdict verdictOf(QSqlDatabase &db, const QString &path)
     return v;
 }
 
-// The rows with ids first..last, or nothing when SQLite cannot read them all.
+// The rows with ids first..last, or nothing when SQLite cannot read them all. One id is looked
+// up alone: a range steps on past its last row, maybe into the damaged page that follows.
 std::optional<QVector<QsoRecord>> readRange(QSqlDatabase &db, qint64 first, qint64 last)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT * FROM qso WHERE id BETWEEN ? AND ? ORDER BY id"));
-    q.addBindValue(first);
-    q.addBindValue(last);
+    if (first == last) {
+        q.prepare(QStringLiteral("SELECT * FROM qso WHERE id = ?"));
+        q.addBindValue(first);
+    } else {
+        q.prepare(QStringLiteral("SELECT * FROM qso WHERE id BETWEEN ? AND ? ORDER BY id"));
+        q.addBindValue(first);
+        q.addBindValue(last);
+    }
     if (!q.exec())
         return std::nullopt;
     QVector<QsoRecord> rows;

@@ -88,23 +88,29 @@ void make(const QString &path, int size)
 
 Page indexRoot(const QString &path, const QString &index)
 {
-    return {run(path, {QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(index)}), 0};
+    return {run(path, {QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(index)}), 0, 0};
 }
 
-Page firstLeafOfContacts(const QString &path)
+Page leafOfContacts(const QString &path, int child)
 {
     const int size = pageSize(path);
     const int root = indexRoot(path, QStringLiteral("qso")).number;
     const QByteArray file = contents(path);
-    const char *rootPage = file.constData() + qsizetype(root - 1) * size;
-    if (rootPage[0] != 5)
-        qFatal("table qso of the fixture log fits one page: no interior root");
-    const int firstCell = qFromBigEndian<quint16>(rootPage + 12);
-    const int child = int(qFromBigEndian<quint32>(rootPage + firstCell));
-    const char *leaf = file.constData() + qsizetype(child - 1) * size;
-    if (leaf[0] != 13)
-        qFatal("the first child of table qso's root is no leaf");
-    return {child, qFromBigEndian<quint16>(leaf + 3)};
+    auto page = [&](int number) { return file.constData() + qsizetype(number - 1) * size; };
+    const char *rootPage = page(root);
+    if (rootPage[0] != 5 || qFromBigEndian<quint16>(rootPage + 3) <= child)
+        qFatal("table qso of the fixture log has no interior root with that many children");
+    // Ids run from 1 without gaps: a leaf's first id follows the rows of the leaves before it.
+    Page leaf{0, 0, 1};
+    for (int i = 0; i <= child; ++i) {
+        leaf.firstId += leaf.cells;
+        const int cell = qFromBigEndian<quint16>(rootPage + 12 + 2 * i);
+        leaf.number = int(qFromBigEndian<quint32>(rootPage + cell));
+        if (page(leaf.number)[0] != 13)
+            qFatal("a child of table qso's root is no leaf");
+        leaf.cells = qFromBigEndian<quint16>(page(leaf.number) + 3);
+    }
+    return leaf;
 }
 
 void garble(const QString &path, int page)

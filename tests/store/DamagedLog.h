@@ -18,13 +18,14 @@ void make(const QString &path, int pageSize = 4096);
 
 struct Page {
     int number = 0;
-    int cells = 0;   // rows on a leaf table page
+    int cells = 0;     // rows on a leaf table page
+    int firstId = 0;   // the lowest id on it
 };
 // The root page of an index ("qso_call1").
 Page indexRoot(const QString &path, const QString &index);
-// The first leaf under table qso's root, which holds the lowest ids (1 to cells); the log
-// must have pages small enough for the table to need an interior root.
-Page firstLeafOfContacts(const QString &path);
+// The leaf under table qso's root at position child (0 the first, with the lowest ids); the
+// log must have pages small enough for the table to need an interior root.
+Page leafOfContacts(const QString &path, int child);
 // Overwrites the first 64 bytes of the page: its header and first cell pointers are gone.
 // Connections open on the file see the damage at their next read.
 void garble(const QString &path, int page);

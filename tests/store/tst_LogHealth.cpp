@@ -102,21 +102,23 @@ private slots:
     {
         QTest::addColumn<int>("pageSize");
         QTest::addColumn<QString>("object");
-        QTest::newRow("an index page") << 4096 << "qso_call1";
+        QTest::addColumn<int>("leaf");
+        QTest::newRow("an index page") << 4096 << "qso_call1" << -1;
         // Small pages spread the 40 contacts over several leaves: one of them is lost.
-        QTest::newRow("a page of contacts") << 512 << "qso";
+        QTest::newRow("the first page of contacts") << 512 << "qso" << 0;
+        QTest::newRow("a page of contacts between two others") << 512 << "qso" << 1;
     }
     void damagedLog()
     {
         QFETCH(int, pageSize);
         QFETCH(QString, object);
+        QFETCH(int, leaf);
         make(path(), pageSize);
-        const Page page = object == "qso" ? firstLeafOfContacts(path()) : indexRoot(path(), object);
+        const Page page = leaf >= 0 ? leafOfContacts(path(), leaf) : indexRoot(path(), object);
         QVERIFY(page.number > 1);
-        QVERIFY(object != "qso" || (page.cells > 0 && page.cells < 40));
+        QVERIFY(leaf < 0 || (page.cells > 0 && page.firstId + page.cells <= 40));
         garble(path(), page.number);
         const QByteArray damaged = contents(path());
-
         try {
             QsoStore store(path());
             QFAIL("a damaged log was opened");
@@ -131,7 +133,7 @@ private slots:
 
         const QDateTime moment(QDate(2026, 12, 12), QTime(23, 30, 15), Qt::UTC);
         const logrepair::Outcome out = logrepair::repair(path(), moment);
-        const int lost = page.cells;   // the first leaf holds the lowest ids, 1 to cells
+        const int lost = page.cells;
         QCOMPARE(out.saved, qint64(40 - lost));
         QCOMPARE(out.unreadableIds, qint64(lost));
         QCOMPARE(out.keptAs, path() + ".damaged-20261212T233015Z");
@@ -145,8 +147,10 @@ private slots:
         QsoStore store(path());
         QCOMPARE(store.recordCount(), 40 - lost);
         for (int row = 0; row < store.recordCount(); ++row) {
-            QsoRecord expected = contact(lost + row + 1);
-            expected.id = QString::number(lost + row + 1);
+            // Every id but those of the garbled leaf, in order.
+            const int id = row + 1 < page.firstId ? row + 1 : row + 1 + lost;
+            QsoRecord expected = contact(id);
+            expected.id = QString::number(id);
             const QsoRecord got = store.table().record(row);
             for (int f = 0; f < QsoRecord::fieldNames().size(); ++f)
                 QCOMPARE(got.field(f), expected.field(f));
