@@ -13,9 +13,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDataWidgetMapper>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
-#include <QDateTime>
 #include <QMetaProperty>
 #include <QPushButton>
 #include <QStyledItemDelegate>
