@@ -13,9 +13,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDataWidgetMapper>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMetaProperty>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -123,7 +123,7 @@ void TForm2::buildWindow()
 
     label(QStringLiteral("Date"), 16, 28);
     DateEdit = lineEdit(QStringLiteral("DateEdit"), 72, 24, 105, 21);
-    DateEdit->setPlaceholderText(logdate::format());
+    DateEdit->setPlaceholderText(logdate::displayForm());
 
     label(QStringLiteral("Band"), 16, 48);
     BandBox = box(QStringLiteral("BandBox"), {"1.8", "3.5", "7", "14", "21", "28"}, 16, 64, 57, 21);
@@ -243,14 +243,15 @@ void TForm2::showRow(int row)
 void TForm2::checkDate(int row) const
 {
     const QString text = DateEdit->text();
-    if (text == forms.Form1->store().table().record(row).data)
+    if (text == logdate::readable(forms.Form1->store().table().record(row).data))
         return;
-    if (QLocale::system().toDate(text, logdate::format()).isValid())
+    if (logdate::fromText(text).isValid())
         return;
     throw std::runtime_error(QStringLiteral("\"%1\" is not a date in the form %2 (for example %3). "
                                             "The contact is not changed: correct the date, or press "
                                             "\"Отмена\" to drop the change.")
-                                 .arg(text, logdate::format(), logdate::toText(QDate::currentDate()))
+                                 .arg(text, logdate::displayForm(),
+                                      logdate::toDisplay(QDateTime::currentDateTimeUtc().date()))
                                  .toStdString());
 }
 

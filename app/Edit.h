@@ -17,7 +17,7 @@ class TForm2 : public SecondaryWindow {
 public:
     explicit TForm2(Forms &forms, QWidget *parent = nullptr);
 
-    QLineEdit *DateEdit;          // data, in the log's short date format
+    QLineEdit *DateEdit;          // data, in the readable date form (logdate::displayForm)
     QComboBox *BandBox;           // QSOBand
     QLineEdit *TimeEdit;          // time
     QComboBox *DBComboBoxEh3;     // mode

@@ -90,8 +90,10 @@ TForm1::TForm1(Forms &forms, QWidget *parent) : QMainWindow(parent), forms(forms
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ORVO Contest Logger v1.1"));
-    // The log opens while the window is built, before the creation work.
+    // The log opens while the window is built, before the creation work. A log that cannot be
+    // written stops the start here, not at the first Save in the middle of a contest.
     store_ = new QsoStore(QsoStore::defaultFileName(), this);
+    store_->checkWritable();
     buildWindow();
     buildMenus();
     FormCreate();
@@ -404,8 +406,10 @@ void TForm1::Timer1Timer()
         p.setColor(QPalette::WindowText, kNavy);
         l->setPalette(p);
     }
-    lbTime->setText(QDateTime::currentDateTimeUtc().toString(QStringLiteral("HH:mm:ss")));
-    lbDate->setText(logdate::toText(QDate::currentDate()));
+    // Time and date of one reading of the clock, both UTC: the date a Save stores beside the time.
+    const QDateTime utc = clock_().toUTC();
+    lbTime->setText(utc.toString(QStringLiteral("HH:mm:ss")));
+    lbDate->setText(logdate::toDisplay(utc.date()));
     lbDate->adjustSize();
     lbTime->adjustSize();
 }
@@ -436,13 +440,13 @@ void TForm1::Button1Click()
             return;
         }
     }
-    const QDateTime utc = QDateTime::currentDateTimeUtc();
+    const logdate::Stamp stamp = logdate::stampOf(clock_());
     QsoRecord r;
     r.call1 = Edit1->text().trimmed();
     r.rst1 = ComboBox1->currentText().trimmed();
     r.nr1 = Edit3->text().trimmed();
-    r.time = utc.toString(QStringLiteral("HH:mm"));
-    r.data = logdate::toText(QDate::currentDate());
+    r.time = stamp.time;
+    r.data = stamp.data;
     r.call2 = Edit2->text().trimmed();
     r.rst2 = ComboBox2->currentText().trimmed();
     r.nr2 = Edit4->text().trimmed();

@@ -4,8 +4,10 @@
 
 #include "Forms.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QStringList>
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -22,11 +24,16 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     // Opens the log orvocontestlog.mdb in the current directory; throws StoreError when it
-    // cannot, and start-up stops.
+    // cannot, when it is damaged or when it cannot be written, and start-up stops.
     explicit TForm1(Forms &forms, QWidget *parent = nullptr);
     ~TForm1() override;
 
     QsoStore &store() { return *store_; }
+
+    // Where the clock, the date label and Save read the time; the system clock unless a test
+    // sets a clock of its own.
+    using Clock = std::function<QDateTime()>;
+    void setClock(Clock clock) { clock_ = std::move(clock); }
 
     // Grids
     QTableView *DBGridEh1;   // the log
@@ -103,5 +110,6 @@ private:
 
     Forms &forms;
     QsoStore *store_;
+    Clock clock_ = &QDateTime::currentDateTimeUtc;
     bool shownOnce_ = false;
 };

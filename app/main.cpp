@@ -1,11 +1,12 @@
-// The ORVO Contest Logger: creates the log on request, or opens it and runs the windows.
+// The ORVO Contest Logger: creates, checks or repairs the log on request, or opens it and runs
+// the windows.
 #include "ErrorDisplay.h"
 #include "Forms.h"
 #include "Log.h"
+#include "LogCommands.h"
 #include "QsoStore.h"
-#include "StoreError.h"
 
-#include <QDir>
+#include <QHash>
 #include <QMessageBox>
 #include <QStyleFactory>
 #include <cstdio>
@@ -13,26 +14,13 @@
 namespace {
 
 const char *const kUsage =
-    "Usage: orvo [--create-log | --help]\n"
+    "Usage: orvo [--create-log | --check-log | --repair-log | --help]\n"
     "  (no option)    open orvocontestlog.mdb in the current directory and run the logger\n"
     "  --create-log   create an empty orvocontestlog.mdb in the current directory if none\n"
-    "                 exists; an existing log is left as it is\n";
-
-int createLog()
-{
-    const QString path = QsoStore::defaultFileName();
-    try {
-        if (QsoStore::createLog(path))
-            std::printf("Created an empty log %s in %s\n", qPrintable(path), qPrintable(QDir::currentPath()));
-        else
-            std::printf("The log %s in %s already exists; left as it is\n", qPrintable(path),
-                        qPrintable(QDir::currentPath()));
-        return 0;
-    } catch (const StoreError &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-}
+    "                 exists; an existing log is left as it is\n"
+    "  --check-log    check orvocontestlog.mdb for damage; exit status 0 sound, 1 damaged\n"
+    "  --repair-log   keep a damaged orvocontestlog.mdb as orvocontestlog.mdb.damaged-<UTC date\n"
+    "                 and time> and write a new log with every contact that can be read\n";
 
 } // namespace
 
@@ -48,12 +36,19 @@ int main(int argc, char *argv[])
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (option != QLatin1String("--create-log")) {
+        const QHash<QString, int (*)(const QString &)> commands{
+            {QStringLiteral("--create-log"), &logcommands::createLog},
+            {QStringLiteral("--check-log"), &logcommands::checkLog},
+            {QStringLiteral("--repair-log"), &logcommands::repairLog},
+        };
+        const auto command = commands.constFind(option);
+        if (command == commands.cend()) {
             std::fprintf(stderr, "orvo: unknown option %s\n%s", argv[1], kUsage);
             return 2;
         }
+        // The log's commands open no window, so they run where no display is.
         QCoreApplication app(argc, argv);
-        return createLog();
+        return (*command)(QsoStore::defaultFileName());
     }
 
     GuardedApplication app(argc, argv);

@@ -12,7 +12,7 @@ QString DateToAdif(const QString &date)
     const QDate d = exporttext::storedDate(date);
     if (!d.isValid())
         throw ConversionError(QStringLiteral("the date \"%1\" is not a date in the form %2")
-                                  .arg(date, logdate::format()));
+                                  .arg(date, logdate::formsRead()));
     return d.toString(QStringLiteral("yyyyMMdd"));
 }
 

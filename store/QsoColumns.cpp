@@ -1,5 +1,6 @@
 #include "QsoColumns.h"
 
+#include "LogDate.h"
 #include "QsoRecord.h"
 
 namespace qsocolumns {
@@ -27,6 +28,12 @@ int ofField(const QString &fieldName)
         if (grid()[i].field == field)
             return i;
     return -1;
+}
+
+QString shownText(const QsoRecord &record, int field)
+{
+    static const int date = QsoRecord::fieldIndex(QStringLiteral("data"));
+    return field == date ? logdate::readable(record.data) : record.field(field);
 }
 
 } // namespace qsocolumns

@@ -6,7 +6,7 @@
 
 struct QsoRecord {
     QString id;
-    QString data;    // local date in the log's date format
+    QString data;    // UTC date, "yyyy-MM-dd" (older logs: a locale's short date, logdate::fromText)
     QString time;    // UTC "hh:mm"
     QString QSOBand;
     QString call1;

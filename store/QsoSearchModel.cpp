@@ -30,7 +30,7 @@ QVariant QsoSearchModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return rows_[index.row()].field(qsocolumns::grid()[index.column()].field);
+    return qsocolumns::shownText(rows_[index.row()], qsocolumns::grid()[index.column()].field);
 }
 
 QVariant QsoSearchModel::headerData(int section, Qt::Orientation orientation, int role) const

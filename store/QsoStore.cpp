@@ -1,17 +1,17 @@
 #include "QsoStore.h"
 
+#include "LogHealth.h"
 #include "QsoQuery.h"
 #include "QsoSearchModel.h"
 #include "QsoTableModel.h"
+#include "SqliteFile.h"
 #include "Statements.h"
 #include "StoreError.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QUrl>
 #include <QUuid>
 
 namespace {
@@ -29,11 +29,7 @@ const QStringList kIndexes{
     "CREATE INDEX IF NOT EXISTS qso_nr2 ON qso (nr2)",
 };
 
-QString describe(const QString &path)
-{
-    const QFileInfo info(path);
-    return QStringLiteral("%1 in %2").arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
-}
+using sqlitefile::describe;
 
 [[noreturn]] void refuse(const QString &path, const QString &reason)
 {
@@ -42,14 +38,12 @@ QString describe(const QString &path)
                          .arg(describe(path), reason));
 }
 
-QSqlDatabase openConnection(const QString &name, const QString &path, bool mustExist)
+// A failed read of the open log; a page found damaged is named as such, with the way out.
+[[noreturn]] void readFailed(const QString &path, const QString &what, const QSqlError &error)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    // A URI with mode=rw makes SQLite refuse a missing file instead of creating it.
-    const QString uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
-    db.setDatabaseName(mustExist ? uri + QStringLiteral("?mode=rw") : uri + QStringLiteral("?mode=rwc"));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=3000"));
-    return db;
+    if (error.nativeErrorCode() == sqlitefile::kCorrupt)
+        throw StoreError(loghealth::damagedMessage(path, {error.databaseText()}));
+    throw StoreError(QStringLiteral("Cannot %1: %2").arg(what, error.text()));
 }
 
 void runAll(QSqlDatabase &db, const QStringList &statements, const QString &path)
@@ -69,7 +63,7 @@ bool QsoStore::createLog(const QString &path)
         return false;
     const QString name = QStringLiteral("orvo-create-") + QUuid::createUuid().toString();
     {
-        QSqlDatabase db = openConnection(name, path, false);
+        QSqlDatabase db = sqlitefile::connection(name, path, sqlitefile::Mode::ReadWriteCreate);
         if (!db.open())
             throw StoreError(QStringLiteral("Cannot create the log %1: %2").arg(describe(path), db.lastError().text()));
         runAll(db, kSchema + kIndexes, path);
@@ -80,20 +74,27 @@ bool QsoStore::createLog(const QString &path)
 }
 
 QsoStore::QsoStore(const QString &path, QObject *parent)
-    : QObject(parent), connectionName_(QStringLiteral("orvo-log-") + QUuid::createUuid().toString())
+    : QObject(parent), path_(path), connectionName_(QStringLiteral("orvo-log-") + QUuid::createUuid().toString())
 {
     if (!QFileInfo::exists(path))
         refuse(path, QStringLiteral("file not found"));
-    db_ = openConnection(connectionName_, path, true);
+    db_ = sqlitefile::connection(connectionName_, path, sqlitefile::Mode::ReadWrite);
     try {
         if (!db_.open())
             refuse(path, db_.lastError().text());
         QSqlQuery q(db_);
         // SQLite opens any file lazily: the first read tells whether it is a database.
-        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'qso'")))
+        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'qso'"))) {
+            if (q.lastError().nativeErrorCode() == sqlitefile::kCorrupt)
+                throw StoreError(loghealth::damagedMessage(path, {q.lastError().databaseText()}));
             refuse(path, QStringLiteral("the file is not an SQLite database (%1)").arg(q.lastError().text()));
+        }
         if (!q.next())
             refuse(path, QStringLiteral("the file has no table qso"));
+        // A damaged page would otherwise show up later as a failing search, naming no file.
+        const QStringList problems = loghealth::problems(db_);
+        if (!problems.isEmpty())
+            throw StoreError(loghealth::damagedMessage(path, problems));
         const QSqlRecord columns = db_.record(QStringLiteral("qso"));
         for (const QString &field : QsoRecord::fieldNames())
             if (columns.indexOf(field) < 0)
@@ -120,6 +121,11 @@ QsoStore::~QsoStore()
     db_.close();
     db_ = {};
     QSqlDatabase::removeDatabase(connectionName_);
+}
+
+void QsoStore::checkWritable()
+{
+    loghealth::checkWritable(db_, path_);
 }
 
 int QsoStore::currentRow() const
@@ -177,15 +183,18 @@ void QsoStore::runSearch(const QStringList &statement, const QVariantMap &values
     // The query is closed before it is run again: a refused search leaves it empty.
     search_->setRows({});
     if (!q.prepare(statements::text(statement)))
-        throw StoreError(QStringLiteral("Cannot search the log: %1").arg(q.lastError().text()));
+        readFailed(path_, QStringLiteral("search the log"), q.lastError());
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         q.bindValue(QLatin1Char(':') + it.key(), it.value());
     if (!q.exec())
-        throw StoreError(QStringLiteral("Cannot search the log: %1").arg(q.lastError().text()));
+        readFailed(path_, QStringLiteral("search the log"), q.lastError());
     QVector<QsoRecord> rows;
     const QVector<int> columns = qsoquery::columnsOf(q);
     while (q.next())
         rows.append(qsoquery::recordAt(q, columns));
+    // A page that fails half-way through would otherwise pass for the end of the rows.
+    if (q.lastError().isValid())
+        readFailed(path_, QStringLiteral("search the log"), q.lastError());
     search_->setRows(std::move(rows));
 }
 
@@ -206,6 +215,6 @@ int QsoStore::score() const
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     if (!q.exec(statements::text(statements::S5)) || !q.next())
-        throw StoreError(QStringLiteral("Cannot count the score: %1").arg(q.lastError().text()));
+        readFailed(path_, QStringLiteral("count the score"), q.lastError());
     return q.value(0).toInt();
 }

@@ -23,8 +23,13 @@ public:
 
     // Opens an existing log; a missing file, one that is no SQLite database or one without
     // table qso throws StoreError naming the file and its folder.
+    // A damaged file (SQLite's quick check fails) throws StoreError saying how to repair it.
     explicit QsoStore(const QString &path = defaultFileName(), QObject *parent = nullptr);
     ~QsoStore() override;
+
+    // Throws StoreError naming the file and what to do when a contact could not be stored:
+    // the file or its folder read-only. The logger asks at start-up, before anything is typed.
+    void checkWritable();
 
     QsoTableModel &table() { return *table_; }
     QsoSearchModel &search() { return *search_; }
@@ -52,6 +57,7 @@ public:
     int score() const;
 
 private:
+    QString path_;
     QString connectionName_;
     QSqlDatabase db_;
     QsoTableModel *table_;

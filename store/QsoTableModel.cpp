@@ -1,5 +1,6 @@
 #include "QsoTableModel.h"
 
+#include "LogDate.h"
 #include "QsoColumns.h"
 #include "QsoQuery.h"
 #include "StoreError.h"
@@ -90,9 +91,9 @@ QVariant QsoTableModel::data(const QModelIndex &index, int role) const
     const int field = qsocolumns::grid()[index.column()].field;
     const auto p = pending_.constFind(ids_[index.row()]);
     if (p != pending_.constEnd())
-        return p->field(field);
+        return qsocolumns::shownText(*p, field);
     try {
-        return cached(index.row()).field(field);
+        return qsocolumns::shownText(cached(index.row()), field);
     } catch (const StoreError &) {
         // Painting cannot report; the next operation that goes to the file will.
         return {};
@@ -181,9 +182,16 @@ bool QsoTableModel::setData(const QModelIndex &index, const QVariant &value, int
     if (!index.isValid() || role != Qt::EditRole)
         return false;
     const int field = qsocolumns::grid()[index.column()].field;
-    const QString text = value.toString();
+    QString text = value.toString();
     if (data(index, Qt::EditRole).toString() == text)
         return true;
+    if (field == QsoRecord::fieldIndex(QStringLiteral("data"))) {
+        // The date arrives in the readable form and is stored in the one form every locale reads.
+        const QDate date = logdate::fromText(text);
+        if (!date.isValid())
+            return false;
+        text = logdate::toText(date);
+    }
     const qint64 id = ids_[index.row()];
     auto p = pending_.find(id);
     if (p == pending_.end())

@@ -34,7 +34,8 @@ public:
 
     // Editing: setData collects changes of a row as pending (a widget mapper's submit
     // lands here); submitRow() stores them all in one statement, revertRow() drops them.
-    // Nothing reaches the file before submitRow().
+    // Nothing reaches the file before submitRow(). The date column shows and takes the
+    // readable date form and keeps the stored form; a date it cannot read is refused (false).
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     bool isModified(int row) const;
     void submitRow(int row);

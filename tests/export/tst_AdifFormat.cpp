@@ -156,18 +156,30 @@ void AdifFormatTest::lengthsMatchData()
 
 void AdifFormatTest::dateToAdif_data()
 {
+    QTest::addColumn<QString>("locale");   // empty: under each of C, en_US, de_DE and ru_RU
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("adif");
-    QTest::newRow("the log's own form") << logdate::toText(QDate(2008, 9, 23)) << "20080923";
-    QTest::newRow("with a time part") << "2008-09-03 12:00:00" << "20080903";
-    QTest::newRow("ISO") << "2024-01-05" << "20240105";
+    QTest::newRow("the log's own form") << "" << logdate::toText(QDate(2008, 9, 23)) << "20080923";
+    QTest::newRow("with a time part") << "" << "2008-09-03 12:00:00" << "20080903";
+    QTest::newRow("ISO") << "" << "2024-01-05" << "20240105";
+    QTest::newRow("day.month.year") << "" << "05.01.2024" << "20240105";
+    // Older logs: the locale's short date with a four-digit year.
+    QTest::newRow("written before under C") << "C" << "23 Sep 2008" << "20080923";
+    QTest::newRow("written before under en_US") << "en_US" << "9/23/2008" << "20080923";
+    QTest::newRow("written before under ru_RU") << "ru_RU" << "23.09.2008" << "20080923";
 }
 
 void AdifFormatTest::dateToAdif()
 {
+    QFETCH(QString, locale);
     QFETCH(QString, date);
     QFETCH(QString, adif);
-    QCOMPARE(adif::DateToAdif(date), adif);
+    const QStringList locales = locale.isEmpty() ? QStringList{"C", "en_US", "de_DE", "ru_RU"} : QStringList{locale};
+    for (const QString &name : locales) {
+        QLocale::setDefault(QLocale(name));
+        QCOMPARE(adif::DateToAdif(date), adif);
+    }
+    QLocale::setDefault(QLocale::system());
 }
 
 void AdifFormatTest::badDate()

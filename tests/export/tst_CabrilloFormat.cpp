@@ -119,19 +119,30 @@ void CabrilloFormatTest::modeToCabrillo()
 
 void CabrilloFormatTest::dateToCabrillo_data()
 {
+    QTest::addColumn<QString>("locale");   // empty: under each of C, en_US, de_DE and ru_RU
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("cabrillo");
-    QTest::newRow("the log's own form") << logdate::toText(QDate(2008, 9, 23)) << "2008-09-23";
-    QTest::newRow("with a time part") << "2008-09-03 00:00:00" << "2008-09-03";
-    QTest::newRow("ISO") << "2024-01-05" << "2024-01-05";
-    QTest::newRow("day.month.year") << "05.01.2024" << "2024-01-05";
+    QTest::newRow("the log's own form") << "" << logdate::toText(QDate(2008, 9, 23)) << "2008-09-23";
+    QTest::newRow("with a time part") << "" << "2008-09-03 00:00:00" << "2008-09-03";
+    QTest::newRow("ISO") << "" << "2024-01-05" << "2024-01-05";
+    QTest::newRow("day.month.year") << "" << "05.01.2024" << "2024-01-05";
+    // Older logs: the locale's short date with a four-digit year.
+    QTest::newRow("written before under C") << "C" << "23 Sep 2008" << "2008-09-23";
+    QTest::newRow("written before under en_US") << "en_US" << "9/23/2008" << "2008-09-23";
+    QTest::newRow("written before under de_DE") << "de_DE" << "23.09.2008" << "2008-09-23";
 }
 
 void CabrilloFormatTest::dateToCabrillo()
 {
+    QFETCH(QString, locale);
     QFETCH(QString, date);
     QFETCH(QString, cabrillo);
-    QCOMPARE(cabrillo::DateToCabrillo(date), cabrillo);
+    const QStringList locales = locale.isEmpty() ? QStringList{"C", "en_US", "de_DE", "ru_RU"} : QStringList{locale};
+    for (const QString &name : locales) {
+        QLocale::setDefault(QLocale(name));
+        QCOMPARE(cabrillo::DateToCabrillo(date), cabrillo);
+    }
+    QLocale::setDefault(QLocale::system());
 }
 
 void CabrilloFormatTest::badDate()

@@ -1,4 +1,5 @@
 // orvo-export on a small log: the files it writes, its header values and its exit statuses.
+#include "DamagedLog.h"
 #include "LogExport.h"
 #include "QsoStore.h"
 #include "SmallLog.h"
@@ -16,9 +17,14 @@ struct Run {
     QByteArray out;
 };
 
-Run run(const QStringList &arguments)
+Run run(const QStringList &arguments, const QString &locale = {})
 {
     QProcess p;
+    if (!locale.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), locale);
+        p.setProcessEnvironment(env);
+    }
     p.start(QStringLiteral(ORVO_DIST_DIR "/orvo-export"), arguments);
     if (!p.waitForFinished(30000))
         return {-1, "did not finish", {}};
@@ -45,6 +51,9 @@ private slots:
     void badArguments_data();
     void badArguments();
     void unreadableLog();
+    void damagedLog();
+    void anyLocale_data();
+    void anyLocale();
 
 private:
     QString file(const QString &name) const { return dir_.filePath(name); }
@@ -159,6 +168,44 @@ void OrvoExportTest::unreadableLog()
     QCOMPARE(r.status, 1);
     QVERIFY2(r.err.contains("nolog.mdb"), r.err.constData());
     QVERIFY(!QFile::exists(file("never.cbr")));
+}
+
+void OrvoExportTest::damagedLog()
+{
+    damagedlog::make(file("damaged.mdb"));
+    damagedlog::garble(file("damaged.mdb"), damagedlog::indexRoot(file("damaged.mdb"), "qso_nr2").number);
+    const Run r = run({"cabrillo", "--log", file("damaged.mdb"), "--out", file("never.cbr")});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains("damaged.mdb") && r.err.contains("orvo --repair-log"), r.err.constData());
+    QVERIFY(!QFile::exists(file("never.cbr")));
+}
+
+void OrvoExportTest::anyLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char *locale : {"C", "en_US.UTF-8", "de_DE.UTF-8", "ru_RU.UTF-8"})
+        QTest::newRow(locale) << locale;
+}
+
+void OrvoExportTest::anyLocale()
+{
+    QFETCH(QString, locale);
+    // A log that holds the stored form and, from before, a Russian short date.
+    const QString log = file("mixed.mdb");
+    if (!QFile::exists(log)) {
+        QList<QsoRecord> contacts = smalllog::contacts();
+        contacts[1].data = "24.09.2008";
+        smalllog::create(log, contacts);
+    }
+    const Run cbr = run({"cabrillo", "--log", log, "--out", file("locale.cbr")}, locale);
+    QVERIFY2(cbr.status == 0, cbr.err.constData());
+    const QByteArray cabrillo = contents(file("locale.cbr"));
+    QVERIFY2(cabrillo.contains(" CW 2008-09-23 0711 ") && cabrillo.contains(" PH 2008-09-24 0715 ")
+                 && cabrillo.contains(" DG 2008-09-24 2359 "),
+             cabrillo.constData());
+    const Run adi = run({"adif", "--log", log, "--out", file("locale.adi")}, locale);
+    QVERIFY2(adi.status == 0, adi.err.constData());
+    QCOMPARE(contents(file("locale.adi")).count("<QSO_DATE:8>2008092"), 3);
 }
 
 QTEST_GUILESS_MAIN(OrvoExportTest)

@@ -1,5 +1,6 @@
 // The log store without widgets: opening, the searches' and/or precedence, appending,
-// deleting, pending edits, the score, and a contact surviving a killed process.
+// deleting, pending edits, dates as shown and as stored, the score, and a contact surviving a
+// killed process.
 #include "QsoSearchModel.h"
 #include "QsoStore.h"
 #include "QsoTableModel.h"
@@ -209,6 +210,31 @@ private slots:
         t.submitRow(0);
         QsoStore again(path());
         QCOMPARE(again.table().record(0).mode, QString("SSB"));
+    }
+
+    void datesShownReadableAndStoredInOneForm()
+    {
+        QLocale::setDefault(QLocale("en_US"));
+        QsoStore store(path());
+        QsoRecord older = qso("UA1AAA", "UA2BBB");
+        older.data = "13.12.2026";   // as a log written before under a Russian locale holds it
+        QsoRecord newer = qso("UA1AAA", "UA3CCC");
+        newer.data = "2026-12-13";
+        store.append(older);
+        store.append(newer);
+        QsoTableModel &t = store.table();
+        const QModelIndex date = t.index(0, 0);
+        QCOMPARE(t.data(date).toString(), QString("12/13/2026"));
+        QCOMPARE(t.data(t.index(1, 0)).toString(), QString("12/13/2026"));
+        store.runSearch(statements::S3, {{"heard", "UA1AAA"}, {"mode", "CW"}, {"band", "14"}});
+        QCOMPARE(store.search().data(store.search().index(0, 0)).toString(), QString("12/13/2026"));
+
+        QVERIFY(!t.setData(date, "yesterday"));
+        QVERIFY(!t.isModified(0));
+        QVERIFY(t.setData(date, "12/14/2026"));
+        t.submitRow(0);
+        QCOMPARE(t.record(0).data, QString("2026-12-14"));
+        QLocale::setDefault(QLocale::system());
     }
 
     void anyTextIsStoredVerbatim()

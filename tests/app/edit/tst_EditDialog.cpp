@@ -147,11 +147,13 @@ private slots:
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QCOMPARE(d->shownRow(), 1);
         const QsoRecord r = contact("UA1BBB", "UA2BBB");
+        QStringList shown = fields(r);
+        shown[0] = logdate::toDisplay(QDate(2024, 1, 5));   // the readable form, not the stored one
         QCOMPARE((QStringList{d->DateEdit->text(), d->TimeEdit->text(), d->BandBox->currentText(),
                               d->HeardEdit->text(), d->HeardReportBox->currentText(), d->HeardNumberEdit->text(),
                               d->WorkedEdit->text(), d->WorkedReportBox->currentText(),
                               d->WorkedNumberEdit->text(), d->DBComboBoxEh3->currentText()}),
-                 fields(r));
+                 shown);
     }
 
     void layoutListsAndTabOrder()
@@ -195,8 +197,10 @@ private slots:
         QTest::newRow("time, OK") << "TimeEdit" << "23:59" << "OK" << "time" << "23:59";
         QTest::newRow("band with a blank, OK") << "BandBox" << " 7" << "OK" << "QSOBand" << " 7";
         QTest::newRow("report, OK") << "WorkedReportBox" << "57" << "OK" << "rst2" << "57";
-        QTest::newRow("date, OK") << "DateEdit" << logdate::toText(QDate(2023, 12, 31)) << "OK" << "data"
-                                  << logdate::toText(QDate(2023, 12, 31));
+        QTest::newRow("date, OK") << "DateEdit" << logdate::toDisplay(QDate(2023, 12, 31)) << "OK" << "data"
+                                  << "2023-12-31";
+        QTest::newRow("date typed in the stored form, OK") << "DateEdit" << "2023-12-31" << "OK" << "data"
+                                                           << "2023-12-31";
     }
     void closingStoresOrDrops()
     {
@@ -225,14 +229,15 @@ private slots:
         // Shown again, the dialog holds what the log holds.
         openOn(0);
         QCOMPARE(fields(f->store().currentRecord()), fields(expected[0]));
-        QCOMPARE(typingField(field)->text(), stored);
+        QCOMPARE(typingField(field)->text(), column == "data" ? logdate::readable(stored) : stored);
     }
 
     void okWithoutTypingStoresNothing()
     {
-        // A row written by other means: a lower-case call, an ISO date, a phone report on SSB.
+        // A row written by other means: a lower-case call, a date in an older log's form, a phone
+        // report on SSB.
         QsoRecord r = contact("ua1low", "UA2AAA", "14", "SSB");
-        r.data = "2024-01-05";
+        r.data = "05.01.2024";
         r.rst1 = "57";
         start({r});
         openOn(0);
@@ -367,7 +372,7 @@ private slots:
             else
                 clickGridRow(2);
             QTRY_VERIFY(answer.answered());
-            QVERIFY2(answer.text().contains("is not a date in the form " + logdate::format()), qPrintable(answer.text()));
+            QVERIFY2(answer.text().contains("is not a date in the form " + logdate::displayForm()), qPrintable(answer.text()));
         }
         settle();
         QVERIFY(d->isVisible());
@@ -379,7 +384,7 @@ private slots:
         d->BitBtn2->click();
         QCOMPARE(fields(storedRows(*fx).at(0)), fields(before.at(0)));
         openOn(0);
-        QCOMPARE(d->DateEdit->text(), before.at(0).data);
+        QCOMPARE(d->DateEdit->text(), logdate::readable(before.at(0).data));
     }
 
     void storeErrorKeepsTheChangePending()

@@ -1,6 +1,9 @@
-// The main window through its controls: start-up, the Enter flow, the check before Save,
-// the saved row, score and panels, band and mode with their report lists.
+// The main window through its controls: start-up (and a damaged or unwritable log refused),
+// the UTC clock, the Enter flow, the check before Save, the saved row, score and panels, band
+// and mode with their report lists.
 #include "AppFixture.h"
+#include "DamagedLog.h"
+#include "FileSizeLimit.h"
 #include "Log.h"
 #include "LogDate.h"
 #include "MMVARI.h"
@@ -9,16 +12,18 @@
 #include "StoreError.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTest>
+#include <QTimeZone>
 
 namespace {
 
@@ -92,16 +97,61 @@ private slots:
         QCOMPARE(f->store().currentRow(), 1);
     }
 
-    void clockShowsUtcAndLocalDate()
+    void clockAndSaveTakeOneUtcMoment()
     {
-        startShown();
-        QCOMPARE(f->lbTime->text(), QString("00:00:00"));
+        f = fx->start().Form1;
+        // 02:30:15 on 13 December in Moscow (UTC+3) is 23:30:15 UTC on the 12th.
+        f->setClock([] { return QDateTime(QDate(2026, 12, 13), QTime(2, 30, 15), QTimeZone(3 * 3600)); });
+        QCOMPARE(f->lbTime->text(), QString("00:00:00"));   // the design text until the first tick
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
         f->Timer1Timer();
-        QVERIFY(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(f->lbTime->text()).hasMatch());
-        const QTime shown = QTime::fromString(f->lbTime->text(), "HH:mm:ss");
-        QVERIFY(qAbs(shown.secsTo(QDateTime::currentDateTimeUtc().time())) <= 2);
-        QCOMPARE(f->lbDate->text(), logdate::toText(QDate::currentDate()));
+        QCOMPARE(f->lbTime->text(), QString("23:30:15"));
+        QCOMPARE(f->lbDate->text(), logdate::toDisplay(QDate(2026, 12, 12)));
         QCOMPARE(f->lbTime->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+
+        f->Edit1->setText("UA1AAA");
+        f->Edit3->setText("1");
+        f->Edit2->setText("UA2BBB");
+        f->Button1->click();
+        const QsoRecord r = f->store().table().record(0);
+        QCOMPARE(r.data, QString("2026-12-12"));
+        QCOMPARE(r.time, QString("23:30"));
+        QCOMPARE(f->DBGridEh1->model()->index(0, 0).data().toString(), logdate::toDisplay(QDate(2026, 12, 12)));
+    }
+
+    void startUpRefusesADamagedLog()
+    {
+        const QString log = fx->file(QsoStore::defaultFileName());
+        QFile::remove(log);
+        damagedlog::make(log);
+        damagedlog::garble(log, damagedlog::indexRoot(log, "qso_nr2").number);
+        try {
+            fx->start();
+            QFAIL("started with a damaged log");
+        } catch (const StoreError &e) {
+            const QString message = QString::fromUtf8(e.what());
+            QVERIFY2(message.contains("orvocontestlog.mdb in " + QDir::toNativeSeparators(fx->folder())), qPrintable(message));
+            QVERIFY2(message.contains("most likely intact") && message.contains("orvo --repair-log"), qPrintable(message));
+        }
+    }
+
+    void startUpRefusesALogThatCannotBeWritten()
+    {
+        // SQLite's journal cannot grow past a few bytes, as on a full disk: root passes every
+        // permission check, so this is how the test makes the log unwritable.
+        const QByteArray before = damagedlog::contents(fx->file(QsoStore::defaultFileName()));
+        try {
+            FileSizeLimit limit(100);
+            fx->start();
+            QFAIL("started with a log that cannot be written");
+        } catch (const StoreError &e) {
+            const QString message = QString::fromUtf8(e.what());
+            QVERIFY2(message.startsWith("Cannot write to the log orvocontestlog.mdb in "
+                                        + QDir::toNativeSeparators(fx->folder())),
+                     qPrintable(message));
+        }
+        QCOMPARE(damagedlog::contents(fx->file(QsoStore::defaultFileName())), before);
     }
 
     void startUpRefusesAMissingLog()
@@ -130,7 +180,7 @@ private slots:
         QTest::keyClick(f->Edit2, Qt::Key_Return);
         QCOMPARE(f->focusWidget(), f->Edit4);
         f->ComboBox1->setCurrentText("579");
-        const QDateTime before = QDateTime::currentDateTimeUtc();
+        f->setClock([] { return QDateTime(QDate(2008, 9, 23), QTime(7, 11, 59), Qt::UTC); });
         QTest::keyClick(f->Edit4, Qt::Key_Return);
 
         QCOMPARE(f->store().recordCount(), 1);
@@ -143,8 +193,8 @@ private slots:
         QCOMPARE(r.rst2, QString("599"));
         QCOMPARE(r.QSOBand, QString("21"));
         QCOMPARE(r.mode, QString("CW"));
-        QCOMPARE(r.data, logdate::toText(QDate::currentDate()));
-        QVERIFY(r.time == before.toString("HH:mm") || r.time == before.addSecs(60).toString("HH:mm"));
+        QCOMPARE(r.data, QString("2008-09-23"));
+        QCOMPARE(r.time, QString("07:11"));
         QCOMPARE(panels(f), (QStringList{"QSO 1", "Score 1", "Heard 0", "Worked 0"}));
         for (QLineEdit *e : {f->Edit1, f->Edit2, f->Edit3, f->Edit4})
             QVERIFY(e->text().isEmpty());
