@@ -2,6 +2,7 @@
 
 #include <complex>
 #include <liquid/liquid.h>
+#include <sndfile.h>
 
 #include <cmath>
 
@@ -31,6 +32,29 @@ std::vector<float> mirrored(const std::vector<float> &samples, double centreHz, 
     }
     firhilbf_destroy(hilbert);
     return out;
+}
+
+bool writeMirroredWave(const std::string &from, const std::string &to, double centreHz)
+{
+    SF_INFO info{};
+    SNDFILE *in = sf_open(from.c_str(), SFM_READ, &info);
+    if (!in)
+        return false;
+    std::vector<float> samples(std::size_t(info.frames));
+    const bool readWhole = info.channels == 1 && sf_readf_float(in, samples.data(), info.frames) == info.frames;
+    sf_close(in);
+    if (!readWhole)
+        return false;
+    const std::vector<float> turned = mirrored(samples, centreHz, info.samplerate);
+    SF_INFO outInfo{};
+    outInfo.samplerate = info.samplerate;
+    outInfo.channels = 1;
+    outInfo.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE *out = sf_open(to.c_str(), SFM_WRITE, &outInfo);
+    if (!out)
+        return false;
+    const bool wroteWhole = sf_writef_float(out, turned.data(), sf_count_t(turned.size())) == sf_count_t(turned.size());
+    return sf_close(out) == 0 && wroteWhole;
 }
 
 } // namespace testsignal

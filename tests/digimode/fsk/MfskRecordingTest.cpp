@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sndfile.h>
 
 #include <string>
 #include <vector>
@@ -53,25 +52,10 @@ std::string sentText()
 // The recording at its own rate, turned over around its centre, saved beside the test.
 QString mirroredCopy(const QString &name, double centreHz, const QTemporaryDir &dir)
 {
-    SF_INFO info{};
-    SNDFILE *in = sf_open(QFile::encodeName(kRecordings + name).constData(), SFM_READ, &info);
-    if (!in || info.channels != 1)
-        return {};
-    std::vector<float> samples(std::size_t(info.frames));
-    sf_readf_float(in, samples.data(), info.frames);
-    sf_close(in);
-    const std::vector<float> turned = testsignal::mirrored(samples, centreHz, info.samplerate);
     const QString path = dir.filePath(name);
-    SF_INFO outInfo{};
-    outInfo.samplerate = info.samplerate;
-    outInfo.channels = 1;
-    outInfo.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE *out = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &outInfo);
-    if (!out)
-        return {};
-    sf_writef_float(out, turned.data(), sf_count_t(turned.size()));
-    sf_close(out);
-    return path;
+    const bool written = testsignal::writeMirroredWave(QFile::encodeName(kRecordings + name).toStdString(),
+                                                       QFile::encodeName(path).toStdString(), centreHz);
+    return written ? path : QString();
 }
 
 // Through the WAV reader that orvo-decode uses, into the demodulator, raw bytes out; then

@@ -4,8 +4,8 @@
 // picks the test), one for the multi-signal recording (sixSignals); the rows are the ways an
 // operator meets the signal: tuned on the dot, tuned a little off, and (FSK modes) the
 // lower-sideband station, made here by mirroring the recording's spectrum.
-#include <fftw3.h>
-#include <sndfile.h>
+#include "SpectrumMirror.h"
+
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <complex>
 #include <vector>
 
 namespace {
@@ -96,48 +95,6 @@ Run decode(const QStringList &arguments)
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
-// The spectrum mirrored around centreHz: a tone at centre + d comes out at centre - d.
-// Done on the whole file at once through its analytic signal, so nothing but the
-// mirror changes (rate, length, level).
-bool writeMirrored(const QString &from, const QString &to, double centreHz)
-{
-    SF_INFO info{};
-    SNDFILE *in = sf_open(QFile::encodeName(from).constData(), SFM_READ, &info);
-    if (!in || info.channels != 1)
-        return false;
-    const auto n = std::size_t(info.frames);
-    std::vector<double> x(n);
-    sf_read_double(in, x.data(), sf_count_t(n));
-    sf_close(in);
-
-    std::vector<std::complex<double>> spectrum(n / 2 + 1);
-    fftw_plan forward = fftw_plan_dft_r2c_1d(int(n), x.data(), reinterpret_cast<fftw_complex *>(spectrum.data()),
-                                             FFTW_ESTIMATE);
-    fftw_execute(forward);
-    fftw_destroy_plan(forward);
-    const long twiceCentre = std::lround(2.0 * centreHz * double(n) / info.samplerate);
-    std::vector<std::complex<double>> mirrored(spectrum.size());
-    for (long k = 0; k < long(mirrored.size()); ++k) {
-        const long source = twiceCentre - k;
-        if (source > 0 && source < long(spectrum.size()))
-            mirrored[std::size_t(k)] = std::conj(spectrum[std::size_t(source)]) / double(n);
-    }
-    fftw_plan backward = fftw_plan_dft_c2r_1d(int(n), reinterpret_cast<fftw_complex *>(mirrored.data()), x.data(),
-                                              FFTW_ESTIMATE);
-    fftw_execute(backward);
-    fftw_destroy_plan(backward);
-
-    SF_INFO outInfo{};
-    outInfo.samplerate = info.samplerate;
-    outInfo.channels = 1;
-    outInfo.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE *out = sf_open(QFile::encodeName(to).constData(), SFM_WRITE, &outInfo);
-    if (!out)
-        return false;
-    const bool whole = sf_write_double(out, x.data(), sf_count_t(n)) == sf_count_t(n);
-    return sf_close(out) == 0 && whole;
-}
-
 int editDistance(const QString &a, const QString &b)
 {
     std::vector<int> row(std::size_t(b.size()) + 1);
@@ -217,7 +174,9 @@ void RecordingsTest::decodesExactly()
     if (mirrored) {
         file = dir_.filePath(QFileInfo(r.path).completeBaseName() + QStringLiteral("-mirrored.wav"));
         if (!QFile::exists(file))
-            QVERIFY2(writeMirrored(r.path, file, r.carrierHz), "cannot write the mirrored recording");
+            QVERIFY2(testsignal::writeMirroredWave(QFile::encodeName(r.path).toStdString(), QFile::encodeName(file).toStdString(),
+                                                     r.carrierHz),
+                     "cannot write the mirrored recording");
     }
     const Run run = decode({file, QStringLiteral("--mode"), mode, QStringLiteral("--speed"), r.speed,
                             QStringLiteral("--carrier"), QString::number(r.carrierHz + carrierOffsetHz)});
