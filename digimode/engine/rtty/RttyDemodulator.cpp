@@ -23,7 +23,8 @@ constexpr double kMinBaud = 10.0;
 constexpr double kMaxBaud = 150.0;
 // How long a character decoded with the squelch shut waits for it to open: the S/N of
 // a signal at the limit of decoding passes the squelch's level within half a second.
-constexpr double kSquelchWaitSeconds = 1.0;
+// Longer, and the noise decoded just before a signal would be shown with it.
+constexpr double kSquelchWaitSeconds = 0.6;
 // Receive band-pass half widths beyond the tones, in bauds: 0 widest .. 3 narrowest.
 // The narrowest still passes the first keying sidebands of both tones.
 constexpr std::array<double, 4> kBandPassBauds = {3.0, 2.0, 1.4, 1.0};
@@ -189,8 +190,7 @@ void RttyDemodulator::onCharacter(unsigned char c)
 void RttyDemodulator::decideSquelch()
 {
     open_ = Demodulator::squelchOpen();
-    // Noise makes a rhythm of its own: the clock is measured on signals only.
-    framer_.setClockTracking(open_);
+    framer_.setSignalHeard(open_);
     if (open_ || !squelch()) {
         for (const Held &h : held_)
             emitChar(h.c);

@@ -26,6 +26,11 @@ void StartStopFramer::configure(double samplesPerBit)
     reset();
 }
 
+bool StartStopFramer::trustsRhythm() const
+{
+    return signalHeard_ && rhythm_ >= kSteadyCharacters;
+}
+
 void StartStopFramer::reset()
 {
     std::fill(history_.begin(), history_.end(), 0.0f);
@@ -74,7 +79,7 @@ std::optional<unsigned> StartStopFramer::push(float v)
         // In a steady rhythm the next start edge is expected at a known place: a crossing
         // well before it is noise in the stop bit; none by well after it, a start edge
         // the noise hid.
-        const bool steady = lastMeasured_ && rhythm_ >= kSteadyCharacters;
+        const bool steady = lastMeasured_ && trustsRhythm();
         const double expected = lastUsed_ + period_ * bit_;
         const double latest = expected + kRhythmWindow * bit_;
         for (; scan_ <= now_; ++scan_) {
@@ -146,7 +151,7 @@ std::optional<unsigned> StartStopFramer::evaluate(double crossing)
     if (!frame.valid) {
         // In a steady rhythm a bad start or stop bit is noise: the character is where the
         // rhythm puts it.
-        if (predicted && rhythm_ >= kSteadyCharacters)
+        if (predicted && trustsRhythm())
             return coast(*predicted);
         // Otherwise noise or a framing error: look again just after this crossing.
         lastMeasured_.reset();
@@ -223,7 +228,7 @@ void StartStopFramer::measureRhythm(double measured)
     }
     otherHalves_ = 0.0;
     period_ += 0.05 * (spacing - period_);
-    if (!clockTracking_)
+    if (!signalHeard_)
         return;
     // The clock: deviations from the whole number of half bits; their sum telescopes,
     // so it is as good as the first and last edges of a run.

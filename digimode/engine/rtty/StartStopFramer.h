@@ -25,8 +25,10 @@ public:
     // Measured over runs of back-to-back characters; positive when the characters come
     // further apart than the clock of this receiver says they should.
     double clockErrorPpm() const;
-    // Off, the characters found are not measured (noise has a rhythm of its own).
-    void setClockTracking(bool on) { clockTracking_ = on; }
+    // Whether a signal is there (the squelch is open). Noise keeps a rhythm of its own
+    // now and then: without a signal the rhythm neither places characters nor measures
+    // the clock, so it cannot misplace the first characters of a signal either.
+    void setSignalHeard(bool heard) { signalHeard_ = heard; }
 
 private:
     struct Frame {
@@ -42,6 +44,7 @@ private:
     std::optional<unsigned> evaluate(double crossing);
     std::optional<unsigned> coast(double start);
     void measureRhythm(double crossing);
+    bool trustsRhythm() const;
 
     double bit_ = 1.0;
     std::vector<float> history_;
@@ -63,7 +66,7 @@ private:
     // Clock measurement: deviations of character spacings from whole half-bit counts.
     double deviation_ = 0.0;
     double nominal_ = 0.0;
-    bool clockTracking_ = true;
+    bool signalHeard_ = true;
 };
 
 } // namespace digimode::rtty

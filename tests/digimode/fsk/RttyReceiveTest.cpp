@@ -53,6 +53,8 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void resumesAfterAPause();
+    void squelchLetsTheStartThrough_data();
+    void squelchLetsTheStartThrough();
     void lineEndsAndFigures();
     void measuresTheClock_data();
     void measuresTheClock();
@@ -136,6 +138,34 @@ void RttyReceiveTest::resumesAfterAPause()
     channel.snrDb = 10.0;
     const Run r = receive(keyed, tx.baud, Sideband::Upper, channel);
     QCOMPARE(QString::fromStdString(r.text), QStringLiteral("CQ CQ DE UA1XYZ UA1XYZ K"));
+}
+
+void RttyReceiveTest::squelchLetsTheStartThrough_data()
+{
+    QTest::addColumn<double>("snr");
+    QTest::addColumn<double>("maxCer");
+    QTest::newRow("0 dB") << 0.0 << 0.1;
+    QTest::newRow("-6 dB") << -6.0 << 0.1;
+}
+
+// A station that keys up with a single idle character, after ten seconds of noise: the
+// noise prints (almost) nothing, and the characters decoded while the S/N reading still
+// rises are not lost. Without a squelch the noise alone makes a CER of 30 %. (The bound
+// is the squelch's: the first words after noise still come out garbled, about 7 % of
+// this text, while the AFC and the detectors' levels come back from the noise.)
+void RttyReceiveTest::squelchLetsTheStartThrough()
+{
+    QFETCH(double, snr);
+    QFETCH(double, maxCer);
+    testsignal::RttySettings tx;
+    tx.idleBefore = 1;
+    const std::string text = kText + kText;
+    fsktest::Channel channel;
+    channel.snrDb = snr;
+    channel.leadInSeconds = 10.0;
+    const Run r = receive(testsignal::rttySignal(text, tx), tx.baud, Sideband::Upper, channel);
+    const double cer = testsignal::characterErrorRate(text, r.text);
+    QVERIFY2(cer <= maxCer, qPrintable(QStringLiteral("CER %1: %2").arg(cer).arg(QString::fromStdString(r.text))));
 }
 
 void RttyReceiveTest::lineEndsAndFigures()
