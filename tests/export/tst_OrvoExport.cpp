@@ -3,6 +3,7 @@
 #include "QsoStore.h"
 #include "SmallLog.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -45,6 +46,8 @@ private slots:
     void badArguments_data();
     void badArguments();
     void unreadableLog();
+    void refusedWithoutWriting_data();
+    void refusedWithoutWriting();
 
 private:
     QString file(const QString &name) const { return dir_.filePath(name); }
@@ -158,6 +161,40 @@ void OrvoExportTest::unreadableLog()
     const Run r = run({"cabrillo", "--log", file("nolog.mdb"), "--out", file("never.cbr")});
     QCOMPARE(r.status, 1);
     QVERIFY2(r.err.contains("nolog.mdb"), r.err.constData());
+    QVERIFY(!QFile::exists(file("never.cbr")));
+}
+
+void OrvoExportTest::refusedWithoutWriting_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("named");   // what the message names
+    const QStringList cabrillo{"cabrillo", "--log", file("orvocontestlog.mdb"), "--out", file("never.cbr")};
+    QVERIFY(QDir(dir_.path()).mkpath("folder.ini"));
+    QVERIFY(QFile::link(file("loop.ini"), file("loop.ini")));
+    QTest::newRow("settings file is a folder") << cabrillo + QStringList{"--options", file("folder.ini")}
+                                               << file("folder.ini");
+    QTest::newRow("settings file is a link to itself") << cabrillo + QStringList{"--options", file("loop.ini")}
+                                                       << file("loop.ini");
+    QTest::newRow("unreadable settings, ADIF too")
+        << QStringList{"adif", "--log", file("orvocontestlog.mdb"), "--out", file("never.cbr"), "--options",
+                       file("folder.ini")}
+        << file("folder.ini");
+    QTest::newRow("CALLSIGN empty in the settings")
+        << cabrillo + QStringList{"--options", file("nocall.ini")} << "CALLSIGN is empty";
+    QTest::newRow("CALLSIGN emptied by --set")
+        << cabrillo + QStringList{"--options", file("Options.ini"), "--set", "CALLSIGN= "} << "CALLSIGN is empty";
+    QFile ini(file("nocall.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Directories]\nCALLSIGN=\nNAME=Ivan Petrov\n");
+}
+
+void OrvoExportTest::refusedWithoutWriting()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, named);
+    const Run r = run(arguments);
+    QCOMPARE(r.status, 1);
+    QVERIFY2(QString::fromUtf8(r.err).contains(named), r.err.constData());
     QVERIFY(!QFile::exists(file("never.cbr")));
 }
 

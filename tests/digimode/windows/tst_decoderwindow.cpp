@@ -467,7 +467,9 @@ private slots:
             MessageBoxAnswer answer;
             start();
             QVERIFY(answer.answered());
-            QCOMPARE(answer.text(), QString("'ten' is not a valid integer value"));
+            for (const QString &part : {fx->file("Options.ini"), QString("\"ten\""), QString("key 1"),
+                                        QString("section [Waterfall]")})
+                QVERIFY2(answer.text().contains(part), qPrintable(answer.text()));
         }
         QVERIFY(f4);
         QCOMPARE(f4->XMMVView->ViewPalette(0), 0);
