@@ -1,5 +1,6 @@
 #include "Edit.h"
 
+#include "ContactFields.h"
 #include "ErrorDisplay.h"
 #include "KeyboardLatin.h"
 #include "Log.h"
@@ -126,12 +127,13 @@ void TForm2::buildWindow()
     DateEdit->setPlaceholderText(logdate::displayForm());
 
     label(QStringLiteral("Band"), 16, 48);
-    BandBox = box(QStringLiteral("BandBox"), {"1.8", "3.5", "7", "14", "21", "28"}, 16, 64, 57, 21);
+    BandBox = box(QStringLiteral("BandBox"), contactfields::bands(), 16, 64, 57, 21);
     label(QStringLiteral("Time"), 80, 48);
     TimeEdit = lineEdit(QStringLiteral("TimeEdit"), 80, 64, 57, 21);
     label(QStringLiteral("Mode"), 144, 48);
-    DBComboBoxEh3 = box(QStringLiteral("DBComboBoxEh3"),
-                        {"CW", "SSB", "RTTY", "BPSK31", "BPSK63", "BPSK125", "MFSK16"}, 144, 64, 89, 21);
+    // The main window's modes, the QPSK speeds included: a contact logged in QPSK31 can be
+    // corrected to it.
+    DBComboBoxEh3 = box(QStringLiteral("DBComboBoxEh3"), contactfields::modeNames(), 144, 64, 89, 21);
 
     label(QStringLiteral("Heard"), 16, 88);
     HeardEdit = lineEdit(QStringLiteral("HeardEdit"), 16, 104, 217, 46);
@@ -255,12 +257,39 @@ void TForm2::checkDate(int row) const
                                  .toStdString());
 }
 
+void TForm2::checkFields(int row) const
+{
+    const QsoRecord stored = forms.Form1->store().table().record(row);
+    const struct {
+        QString label;
+        QString text;
+        QString stored;
+        QString (*problem)(const QString &);
+    } checks[] = {
+        {QStringLiteral("Time"), TimeEdit->text(), stored.time, contactfields::timeProblem},
+        {QStringLiteral("Band"), BandBox->currentText(), stored.QSOBand, contactfields::bandProblem},
+        {QStringLiteral("Mode"), DBComboBoxEh3->currentText(), stored.mode, contactfields::modeProblem},
+    };
+    for (const auto &check : checks) {
+        // A text stored before stays as it is (the decoder window logs modes of its own).
+        if (check.text == check.stored)
+            continue;
+        const QString problem = check.problem(check.text);
+        if (!problem.isEmpty())
+            throw std::runtime_error(QStringLiteral("%1: %2 The contact is not changed: correct the field, or press "
+                                                    "\"Отмена\" to drop the change.")
+                                         .arg(check.label, problem)
+                                         .toStdString());
+    }
+}
+
 void TForm2::postChange()
 {
     const int row = shownRow();
     if (row < 0)
         return;
     checkDate(row);
+    checkFields(row);
     mapper_->submit();
     if (!table().isModified(row)) {
         table().revertRow(row);

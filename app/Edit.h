@@ -56,6 +56,9 @@ private:
     void postChange();
     void dropChange();
     void checkDate(int row) const;
+    // Time, band and mode: a changed text outside the log's tables and forms is refused,
+    // naming the field.
+    void checkFields(int row) const;
 
     QDataWidgetMapper *mapper_;
     QList<QWidget *> fields_;

@@ -11,6 +11,30 @@
 #include "Setting.h"
 #include "Sound.h"
 
+#include "ErrorDisplay.h"
+
+#include <QTimer>
+
+namespace {
+
+// What the windows could not load at creation, as one message: the operator reads it once,
+// before the first contact, instead of meeting a blank country or an empty number later.
+QString startupProblems(const Forms &forms)
+{
+    QStringList parts;
+    if (!forms.Form9->loadProblems().isEmpty())
+        parts << QStringLiteral("The country lookup works without some of its data:\n")
+                + forms.Form9->loadProblems().join(QLatin1Char('\n'));
+    if (!forms.Form1->oblastListProblems().isEmpty())
+        parts << QStringLiteral("The oblast fill works without some of its data:\n")
+                + forms.Form1->oblastListProblems().join(QLatin1Char('\n'));
+    if (!forms.Form7->loadProblem().isEmpty())
+        parts << forms.Form7->loadProblem();
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+} // namespace
+
 Windows::Windows()
 {
     forms.Form1 = new TForm1(forms);
@@ -28,6 +52,10 @@ Windows::Windows()
         this->~Windows();
         throw;
     }
+    // Shown when the event loop runs, over the main window.
+    const QString problems = startupProblems(forms);
+    if (!problems.isEmpty())
+        QTimer::singleShot(0, forms.Form1, [problems] { errordisplay::show(problems); });
 }
 
 Windows::~Windows()

@@ -28,6 +28,8 @@ struct Forms {
 
 // Owns the ten windows: creates them in the order above (the main window first, before any
 // other exists) and destroys them in reverse. Throws StoreError when the log cannot be opened.
+// What the windows could not load (prefix tables, Russia.dom, Options.ini) is reported in one
+// message when the event loop runs.
 class Windows {
 public:
     Windows();

@@ -10,6 +10,7 @@
 #include "Statements.h"
 #include "WindowFonts.h"
 #include "WindowPlacement.h"
+#include "ContactFields.h"
 #include "LogDate.h"
 #include "LookupCall.h"
 #include "OblastFill.h"
@@ -27,9 +28,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
-#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,7 +40,6 @@
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QTableView>
-#include <QTextStream>
 #include <QTimer>
 
 using errordisplay::guarded;
@@ -122,12 +122,11 @@ void TForm1::buildWindow()
     DBGridEh2->setModel(&store_->search());
     DBGridEh2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     DBGridEh2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    DBGridEh2->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    // It shows what the search found; contacts are corrected in the edit dialog of the log grid.
+    DBGridEh2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridEh2->setItemDelegate(new SearchHighlightDelegate(
         [this] { return qMakePair(Edit1->text(), Edit2->text()); }, DBGridEh2));
     applyColumnWidths(DBGridEh2);
-    connect(&store_->search(), &QsoSearchModel::editFailed, this,
-            [](const QString &message) { errordisplay::show(message); });
 
     const QFont dataFont = boldFont(QStringLiteral("Courier New"), 13, QFont::Monospace);
     auto valueLabel = [&](const QString &name, int x, int y) {
@@ -180,12 +179,13 @@ void TForm1::buildWindow()
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
-    btn160 = bandButton(QStringLiteral("btn160"), QStringLiteral("1.8"), 70, 14);
-    btn80 = bandButton(QStringLiteral("btn80"), QStringLiteral("3.5"), 118, 14);
-    btn40 = bandButton(QStringLiteral("btn40"), QStringLiteral("7"), 166, 14);
-    btn20 = bandButton(QStringLiteral("btn20"), QStringLiteral("14"), 70, 31);
-    btn15 = bandButton(QStringLiteral("btn15"), QStringLiteral("21"), 118, 31);
-    btn10 = bandButton(QStringLiteral("btn10"), QStringLiteral("28"), 166, 31);
+    const QStringList &bands = contactfields::bands();
+    btn160 = bandButton(QStringLiteral("btn160"), bands[0], 70, 14);
+    btn80 = bandButton(QStringLiteral("btn80"), bands[1], 118, 14);
+    btn40 = bandButton(QStringLiteral("btn40"), bands[2], 166, 14);
+    btn20 = bandButton(QStringLiteral("btn20"), bands[3], 70, 31);
+    btn15 = bandButton(QStringLiteral("btn15"), bands[4], 118, 31);
+    btn10 = bandButton(QStringLiteral("btn10"), bands[5], 166, 31);
 
     ModeGroup = group(QStringLiteral("Mode"), 56, 352, 145, 113);
     lbMode = addLabel(ModeGroup, QStringLiteral("CW"), 8, 18, clockFont);
@@ -275,6 +275,8 @@ void TForm1::buildWindow()
     connect(Edit4, &QLineEdit::returnPressed, this, guarded(this, &TForm1::Edit4KeyPress));
     connect(Edit1, &QLineEdit::textChanged, this, guarded(this, &TForm1::Edit1Change));
     connect(Edit2, &QLineEdit::textChanged, this, guarded(this, &TForm1::Edit2Change));
+    // A number the operator typed over the oblast fill is the operator's own.
+    connect(Edit3, &QLineEdit::textEdited, this, [this] { oblastFill_.reset(); });
     connect(btn160, &QPushButton::clicked, this, guarded(this, &TForm1::btn160Click));
     connect(btn80, &QPushButton::clicked, this, guarded(this, &TForm1::btn80Click));
     connect(btn40, &QPushButton::clicked, this, guarded(this, &TForm1::btn40Click));
@@ -336,23 +338,34 @@ void TForm1::buildMenus()
 
     mnuModes = new QMenu(this);
     mnuModes->setObjectName(QStringLiteral("mnuModes"));
-    auto modeEntry = [this](QMenu *menu, const QString &name) {
-        QAction *a = menu->addAction(name);
-        a->setObjectName(name + QLatin1Char('1'));
+    // The DIGI menu holds the modes of the table that have no button, in the table's order.
+    QHash<QString, QMenu *> submenus;
+    QHash<QString, QAction *> entries;
+    for (const contactfields::Mode &mode : contactfields::modes()) {
+        if (mode.menu.isEmpty())
+            continue;
+        QMenu *menu = mnuModes;
+        if (mode.menu != QLatin1String("DIGI")) {
+            QMenu *&sub = submenus[mode.menu];
+            if (!sub)
+                sub = mnuModes->addMenu(mode.menu);
+            menu = sub;
+        }
+        QAction *a = menu->addAction(mode.name);
+        a->setObjectName(mode.name + QLatin1Char('1'));
+        const QString name = mode.name;
         connect(a, &QAction::triggered, this, [this, name] { errordisplay::run([&] { setMode(name); }); });
-        return a;
-    };
-    RTTY1 = modeEntry(mnuModes, QStringLiteral("RTTY"));
-    QMenu *bpsk = mnuModes->addMenu(QStringLiteral("BPSK"));
-    BPSK311 = modeEntry(bpsk, QStringLiteral("BPSK31"));
-    BPSK631 = modeEntry(bpsk, QStringLiteral("BPSK63"));
-    BPSK1251 = modeEntry(bpsk, QStringLiteral("BPSK125"));
-    QMenu *qpsk = mnuModes->addMenu(QStringLiteral("QPSK"));
-    QPSK311 = modeEntry(qpsk, QStringLiteral("QPSK31"));
-    QPSK631 = modeEntry(qpsk, QStringLiteral("QPSK63"));
-    QPSK1251 = modeEntry(qpsk, QStringLiteral("QPSK125"));
-    QPSK2501 = modeEntry(qpsk, QStringLiteral("QPSK250"));
-    MFSK161 = modeEntry(mnuModes, QStringLiteral("MFSK16"));
+        entries.insert(name, a);
+    }
+    RTTY1 = entries.value(QStringLiteral("RTTY"));
+    BPSK311 = entries.value(QStringLiteral("BPSK31"));
+    BPSK631 = entries.value(QStringLiteral("BPSK63"));
+    BPSK1251 = entries.value(QStringLiteral("BPSK125"));
+    QPSK311 = entries.value(QStringLiteral("QPSK31"));
+    QPSK631 = entries.value(QStringLiteral("QPSK63"));
+    QPSK1251 = entries.value(QStringLiteral("QPSK125"));
+    QPSK2501 = entries.value(QStringLiteral("QPSK250"));
+    MFSK161 = entries.value(QStringLiteral("MFSK16"));
 }
 
 void TForm1::FormCreate()
@@ -361,13 +374,9 @@ void TForm1::FormCreate()
         keyboardlatin::makeUpperCaseLatin(edit);
     store_->runSearch(statements::S2, {{QStringLiteral("heard"), Edit1->text()}});
 
-    OblastList.clear();
-    QFile oblasts(programfolder::file(QStringLiteral("Russia.dom")));
-    if (oblasts.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream in(&oblasts);
-        while (!in.atEnd())
-            OblastList.append(in.readLine());
-    }
+    oblastfill::OblastList oblasts = oblastfill::readOblastList(programfolder::file(QStringLiteral("Russia.dom")));
+    OblastList = std::move(oblasts.lines);
+    oblastListProblems_ = std::move(oblasts.problems);
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -471,6 +480,8 @@ void TForm1::Button2Click()
 void TForm1::Edit1KeyPress()
 {
     Edit3->setFocus();
+    if (oblastFill_ && Edit3->text() == *oblastFill_)
+        Edit3->selectAll();
 }
 
 void TForm1::Edit3KeyPress()
@@ -500,14 +511,26 @@ void TForm1::Edit1Change()
     StatusPanel[2]->setText(QStringLiteral("Heard %1").arg(store_->searchCount()));
     if (heard.isEmpty()) {
         showCountryData({});
+        fillHeardNumber(std::nullopt);
         return;
     }
     showCountryData(lookUpCountry(heard));
-    if (RDRC2->isChecked()) {
-        const std::optional<QString> number = oblastfill::numberFor(mDXCC->text(), mPrefix->text(), OblastList);
-        if (number)
-            Edit3->setText(*number);
-    }
+    fillHeardNumber(RDRC2->isChecked() ? oblastfill::numberFor(mDXCC->text(), mPrefix->text(), OblastList)
+                                       : std::nullopt);
+}
+
+void TForm1::fillHeardNumber(const std::optional<QString> &code)
+{
+    const bool ownFill = oblastFill_ && Edit3->text() == *oblastFill_;
+    if (!ownFill)
+        oblastFill_.reset();
+    const std::optional<QString> number = oblastfill::nextNumber(Edit3->text(), ownFill, code);
+    if (!number)
+        return;
+    Edit3->setText(*number);
+    // Selected, so that the operator's first key replaces the code instead of adding to it.
+    Edit3->selectAll();
+    oblastFill_ = number->isEmpty() ? std::nullopt : number;
 }
 
 QStringList TForm1::lookUpCountry(const QString &heard)

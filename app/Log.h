@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -60,8 +61,10 @@ public:
     QMenu *PopupMenu1;
     QAction *D1, *D2, *E1;
 
-    // The lines of Russia.dom, empty when the file is missing.
+    // The usable lines of Russia.dom, empty when the file is missing.
     QStringList OblastList;
+    // What was wrong with Russia.dom at start-up, one text per problem; start-up reports them.
+    const QStringList &oblastListProblems() const { return oblastListProblems_; }
 
 public slots:
     void Timer1Timer();
@@ -107,9 +110,14 @@ private:
     QStringList lookUpCountry(const QString &heard);
     void showCountryData(const QStringList &data);
     void showRecordCount();
+    // The oblast fill's step for the new heard call: code is the oblast code it gives, if any.
+    void fillHeardNumber(const std::optional<QString> &code);
 
     Forms &forms;
     QsoStore *store_;
     Clock clock_ = &QDateTime::currentDateTimeUtc;
     bool shownOnce_ = false;
+    QStringList oblastListProblems_;
+    // The text the oblast fill last put into Edit3, until the operator edits the field.
+    std::optional<QString> oblastFill_;
 };

@@ -25,8 +25,6 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-#include <stdexcept>
-
 using errordisplay::guarded;
 
 namespace {
@@ -61,6 +59,11 @@ TForm4::~TForm4()
 {
     // At program end the window may still be open: its states are kept all the same.
     saveStates();
+    // QWidget destroys the children after this body, when this window is no TForm4 any more:
+    // a signal that a child sends on its way out (the band box's edit losing its text) must
+    // not run a handler of this window.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
 }
 
 // --- Creation, showing, closing ---------------------------------------------------------
@@ -73,11 +76,7 @@ void TForm4::FormCreate()
     const OptionsIni ini;
     if (!ini.contains(optionskeys::kWaterfall, optionskeys::kPalette))
         return;
-    const QString text = ini.value(optionskeys::kWaterfall, optionskeys::kPalette);
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok)
-        throw std::runtime_error(QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString());
+    const int value = ini.intValue(optionskeys::kWaterfall, optionskeys::kPalette, kPalette1);
     XMMVView->setViewPalette(0, value);
     showPalette(value);
 }

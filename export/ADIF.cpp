@@ -40,13 +40,17 @@ void TForm5::showEvent(QShowEvent *event)
 {
     // A spontaneous show is the window coming back from the task bar, not a new showing.
     if (!event->spontaneous())
-        FormShow();
+        errordisplay::run([this] { FormShow(); });
     SecondaryWindow::showEvent(event);
 }
 
 void TForm5::FormShow()
 {
-    Edit1->setText(OptionsIni().value(optionskeys::kDirectories, optionskeys::kCallsign));
+    const OptionsIni ini;
+    Edit1->setText(ini.value(optionskeys::kDirectories, optionskeys::kCallsign));
+    // The field is empty then: the operator must know why before saving a file without a call.
+    if (!ini.readProblem().isEmpty())
+        throw OptionsError(ini.readProblem());
 }
 
 void TForm5::Button1Click()

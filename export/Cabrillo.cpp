@@ -201,13 +201,17 @@ void TForm3::FormShow()
     const qsizetype blank = score.indexOf(QLatin1Char(' '));
     Edit3->setText(blank < 0 ? score : score.mid(blank + 1));
 
-    const cabrillo::Header station = cabrillo::stationFromOptions(OptionsIni());
+    const OptionsIni ini;
+    const cabrillo::Header station = cabrillo::stationFromOptions(ini);
     Edit2->setText(station.callsign);
     Edit7->setText(station.email);
     Edit5->setText(station.name);
     Edit8->setText(station.location);
     memolines::setLines(Memo2, station.address);
     Edit13->setText(station.soapbox);
+    // The station fields are empty then: the operator must know why before saving a log.
+    if (!ini.readProblem().isEmpty())
+        throw OptionsError(ini.readProblem());
 }
 
 void TForm3::FormClose()
@@ -229,8 +233,9 @@ void TForm3::BitBtn1Click()
 
 void TForm3::BitBtn2Click()
 {
-    const QByteArray content = logexport::cabrilloFile(header(), forms.Form1->store());
-    logexport::save(logexport::programFile(Edit2->text(), QStringLiteral(".cbr")), content,
+    const cabrillo::Header h = header();
+    const QByteArray content = logexport::cabrilloFile(h, forms.Form1->store());
+    logexport::save(logexport::programFile(cabrillo::submittedCallsign(h), QStringLiteral(".cbr")), content,
                     QStringLiteral("Cabrillo file"));
     close();
 }

@@ -83,12 +83,16 @@ QString qsoLine(const QsoRecord &record)
     line += blank;
     line += TimeToHHMM(oneLine(record.time));
     line += blank;
-    appendPadded(line, oneLine(record.call1), 14);
+    // A call field is 14 columns, its last one a blank: a call of 14 characters or more still
+    // stands apart from its report, or the robot reads them as one word.
+    appendPadded(line, oneLine(record.call1), 13);
+    line += blank;
     appendPadded(line, oneLine(record.rst1), 3);
     line += blank;
     appendPadded(line, oneLine(record.nr1), 6);
     line += blank;
-    appendPadded(line, oneLine(record.call2), 14);
+    appendPadded(line, oneLine(record.call2), 13);
+    line += blank;
     appendPadded(line, oneLine(record.rst2), 3);
     line += blank;
     appendPadded(line, oneLine(record.nr2), 6);

@@ -21,7 +21,8 @@ QString TimeToHHMM(const QString &time);
 // The value left-justified in blanks up to width; a longer value is neither padded nor cut.
 QString PadToWidth(const QString &value, int width);
 
-// One QSO line: 79 columns when every value fits its field, a longer value shifting the rest.
+// One QSO line: 79 columns when every value fits its field, a longer value shifting the rest;
+// at least one blank separates any two fields, whatever their length.
 // The heard station fills the sent group, the worked station the received group. Throws
 // ConversionError for a band or date that cannot be converted (the band is tried first).
 QString qsoLine(const QsoRecord &record);

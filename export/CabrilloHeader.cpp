@@ -52,6 +52,11 @@ QString addressName(int i)
 
 } // namespace
 
+QString submittedCallsign(const Header &header)
+{
+    return exporttext::oneLine(header.callsign).trimmed().toUpper();
+}
+
 QStringList headerLines(const Header &h)
 {
     QStringList lines{kStartOfLog};
@@ -61,7 +66,7 @@ QStringList headerLines(const Header &h)
                 lines << line(tag::kAddress, i < h.address.size() ? h.address[i] : QString());
         if (&t.tag == &tag::kLocation && h.location.isEmpty())
             continue;
-        lines << line(t.tag, h.*t.value);
+        lines << line(t.tag, &t.tag == &tag::kCallsign ? submittedCallsign(h) : h.*t.value);
     }
     return lines;
 }

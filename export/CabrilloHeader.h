@@ -48,9 +48,13 @@ struct Header {
     QString soapbox;
 };
 
-// "START-OF-LOG: 3.0", then one line per tag: the tag, one blank and the value untrimmed.
-// LOCATION only when it is not empty; four ADDRESS lines, a missing one empty. A line break
-// inside a value becomes a blank.
+// The station's callsign as the log submits it, in the header and in the file name: trimmed
+// and in capitals (a robot compares it with the calls in other logs).
+QString submittedCallsign(const Header &header);
+
+// "START-OF-LOG: 3.0", then one line per tag: the tag, one blank and the value untrimmed,
+// except CALLSIGN, which is the submitted callsign. LOCATION only when it is not empty; four
+// ADDRESS lines, a missing one empty. A line break inside a value becomes a blank.
 QStringList headerLines(const Header &header);
 
 // Sets the value of a tag named without its colon ("CONTEST", "CLAIMED-SCORE"); the address

@@ -66,6 +66,10 @@ QString cabrilloLine(const QsoRecord &record, int row)
 
 QByteArray cabrilloFile(const cabrillo::Header &header, QsoStore &store)
 {
+    if (cabrillo::submittedCallsign(header).isEmpty())
+        throw ExportError(QStringLiteral("The Cabrillo log cannot be written: CALLSIGN is empty, and a contest "
+                                         "log must name the station that sends it. Fill in CALLSIGN, then "
+                                         "save again."));
     QString text;
     text.reserve(qsizetype(store.recordCount() + 20) * 82);
     for (const QString &line : cabrillo::headerLines(header))
@@ -94,6 +98,10 @@ QByteArray adifFile(const QString &operatorCall, QsoStore &store)
 QString programFile(const QString &name, const QString &extension)
 {
     const QString path = programfolder::file(name + extension);
+    if (name.trimmed().isEmpty())
+        throw ExportError(QStringLiteral("Cannot write %1: the callsign that names the file is empty. Fill in "
+                                         "the callsign, then save again.")
+                              .arg(QDir::toNativeSeparators(path)));
     // A callsign such as DL/UA1XYZ would name a file in another folder, or none.
     if (name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
         throw ExportError(QStringLiteral("Cannot write %1: the callsign \"%2\" holds a character that a file "

@@ -18,12 +18,14 @@ QString cabrilloLine(const QsoRecord &record, int row);
 
 // The file's bytes: UTF-8, no byte-order mark, CR LF after every line. Walking the log moves
 // the store's current row: to the last contact when every one converted, to the contact that
-// stopped the export (ExportError with its row) otherwise.
+// stopped the export (ExportError with its row) otherwise. A Cabrillo header without a
+// CALLSIGN throws ExportError before the log is read: a contest cannot credit such a log.
 QByteArray cabrilloFile(const cabrillo::Header &header, QsoStore &store);
 QByteArray adifFile(const QString &operatorCall, QsoStore &store);
 
 // The program's folder, the name and the extension: where the windows write an export named
-// after the callsign. Throws ExportError when the name would lead out of that folder.
+// after the callsign. Throws ExportError when the name is empty (the file would be a hidden
+// ".cbr") or would lead out of that folder.
 QString programFile(const QString &name, const QString &extension);
 
 // Writes content to a temporary file beside path and renames it over path, so that a failure

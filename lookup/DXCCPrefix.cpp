@@ -10,7 +10,6 @@
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -187,12 +186,6 @@ TForm9::TForm9(Forms &forms, QWidget *parent)
 void TForm9::FormCreate()
 {
     loadProblems_ = lookup_.load(QString());
-    if (!loadProblems_.isEmpty()) {
-        // Reported once, after start-up has finished creating the windows.
-        const QString message = QStringLiteral("The country lookup works without some of its data:\n\n")
-            + loadProblems_.join(QLatin1Char('\n'));
-        QTimer::singleShot(0, this, [message] { errordisplay::show(message); });
-    }
 }
 
 void TForm9::buildWindow()

@@ -12,8 +12,8 @@ class QTableView;
 class TForm9 : public SecondaryWindow {
     Q_OBJECT
 public:
-    // Loads the tables by bare name from the current directory; a table that cannot be
-    // loaded is reported once, when the event loop runs, and the lookup goes on without it.
+    // Loads the tables by bare name from the current directory; the lookup goes on without a
+    // table that cannot be loaded, and start-up reports it (loadProblems).
     explicit TForm9(Forms &forms, QWidget *parent = nullptr);
 
     bool ValidCall(const QString &call, QString &baseCall) const;

@@ -7,6 +7,10 @@
 
 QString LookupCall(const QString &typed, const CountryLookup &lookup)
 {
+    // The lookup runs at every keystroke: "K1ABC/" is a portable call whose suffix or area
+    // is still to come, and until then it is the call before the slash.
+    if (typed.endsWith(QLatin1Char('/')))
+        return LookupCall(typed.chopped(1), lookup);
     QString base;
     if (!ValidCall(typed, base))
         return typed;

@@ -7,6 +7,7 @@
 class CountryLookup;
 
 // The text to hand to CountryLookup::FindCountry for a typed heard call:
+// - a text ending in "/" (a portable call half typed) is looked up without that slash;
 // - a text the callsign check refuses is looked up as typed;
 // - a call the unique-call table lists whole (upper-cased) is looked up whole: the list knows
 //   the country of its calls, suffixes included;

@@ -57,6 +57,16 @@ QByteArray trailingComments(const QByteArray &text)
     return anyComment ? tail : QByteArray();
 }
 
+// SimpleIni ends a comment line only at a line feed, so a comment ending in a lone carriage
+// return (a file from an old Macintosh editor) swallowed the key on the next line. Every line
+// break becomes one line feed.
+QByteArray withLineFeeds(QByteArray text)
+{
+    text.replace("\r\n", "\n");
+    text.replace('\r', '\n');
+    return text;
+}
+
 QByteArray oneLine(const QString &value)
 {
     QString v = value;
@@ -78,7 +88,8 @@ OptionsIni::OptionsIni(const QString &path)
 {
     d_->ini.SetSpaces(false);
     QFile file(path_);
-    if (!file.exists())
+    // A link that leads nowhere is a settings file that cannot be read, not a first start.
+    if (!file.exists() && !QFileInfo(path_).isSymLink())
         return;
     if (QFileInfo(path_).isDir()) {
         readError_ = QStringLiteral("it is a folder");
@@ -88,7 +99,11 @@ OptionsIni::OptionsIni(const QString &path)
         readError_ = QStringLiteral("the file cannot be read (%1)").arg(file.errorString());
         return;
     }
-    QByteArray text = file.readAll();
+    QByteArray text = withLineFeeds(file.readAll());
+    if (file.error() != QFileDevice::NoError) {
+        readError_ = QStringLiteral("the file cannot be read (%1)").arg(file.errorString());
+        return;
+    }
     if (text.startsWith("\xEF\xBB\xBF"))
         text.remove(0, 3);
     if (d_->ini.LoadData(text.constData(), size_t(text.size())) < 0) {
@@ -100,6 +115,15 @@ OptionsIni::OptionsIni(const QString &path)
 
 OptionsIni::~OptionsIni() = default;
 
+QString OptionsIni::readProblem() const
+{
+    if (readError_.isEmpty())
+        return QString();
+    return QStringLiteral("The settings file %1 cannot be used: %2. Its station data and settings are taken as "
+                          "empty until it can be read: make it a readable file, or move it away to start anew.")
+        .arg(QDir::toNativeSeparators(path_), readError_);
+}
+
 bool OptionsIni::contains(const QString &section, const QString &key) const
 {
     return d_->ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr) != nullptr;
@@ -109,6 +133,20 @@ QString OptionsIni::value(const QString &section, const QString &key, const QStr
 {
     const char *v = d_->ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr);
     return v ? QString::fromUtf8(v) : fallback;
+}
+
+int OptionsIni::intValue(const QString &section, const QString &key, int fallback) const
+{
+    if (!contains(section, key))
+        return fallback;
+    const QString text = value(section, key);
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw OptionsError(QStringLiteral("The settings file %1 holds \"%2\" for key %3 in section [%4]: that is not a "
+                                          "whole number. Correct or delete the line.")
+                               .arg(QDir::toNativeSeparators(path_), text, key, section));
+    return number;
 }
 
 void OptionsIni::write(const QString &section, const Keys &keys)

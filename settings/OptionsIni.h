@@ -22,8 +22,9 @@ public:
     // programfolder::file("Options.ini"): every window builds the same path.
     static QString defaultPath();
 
-    // Reads the file as it is now; a missing file reads as empty. The object is meant to live
-    // within one handler: other windows change the file at other moments.
+    // Reads the file as it is now; a missing file reads as empty, and so does one that exists
+    // but cannot be read (readProblem tells). The object is meant to live within one handler:
+    // other windows change the file at other moments.
     explicit OptionsIni(const QString &path = defaultPath());
     ~OptionsIni();
     OptionsIni(const OptionsIni &) = delete;
@@ -31,9 +32,16 @@ public:
 
     const QString &path() const { return path_; }
 
+    // Empty when the file was read or does not exist. Otherwise the message to show: which file
+    // cannot be read, why, and that its values are taken as empty.
+    QString readProblem() const;
+
     // Sections and keys are matched without regard to case, as INI files are.
     bool contains(const QString &section, const QString &key) const;
     QString value(const QString &section, const QString &key, const QString &fallback = QString()) const;
+    // The value as a whole number, fallback when the key is missing. Throws OptionsError naming
+    // the file, the section and the key for a value that is not a whole number.
+    int intValue(const QString &section, const QString &key, int fallback) const;
 
     // Sets the keys of one section in the order given (a key the section lacks is added at its
     // end, a missing section at the end of the file) and saves the file. A value is one line:

@@ -95,6 +95,7 @@ void TForm7::buildWindow()
 void TForm7::FormShow()
 {
     const OptionsIni ini;
+    loadProblem_ = ini.readProblem();
     auto read = [&ini](const QString &key) { return ini.value(kDirectories, key); };
     Edit1->setText(read(kCallsign));
     Edit4->setText(read(kEmail));

@@ -36,8 +36,15 @@ public slots:
     void BitBtn1Click();
     void SpeedButton1Click();
 
+public:
+    // Why Options.ini could not be read when the window was created; empty when it was read
+    // or does not exist yet. Start-up reports it.
+    const QString &loadProblem() const { return loadProblem_; }
+
 private:
     // Runs once, at creation: the fields show the file as it was at program start.
     void FormShow();
     void buildWindow();
+
+    QString loadProblem_;
 };

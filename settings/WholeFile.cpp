@@ -1,12 +1,19 @@
 #include "WholeFile.h"
 
+#include <QDir>
 #include <QSaveFile>
+
+#include <memory>
+#include <vector>
 
 namespace wholefile {
 
-QString write(const QString &path, const QByteArray &content)
+namespace {
+
+// Writes the content to the file's temporary file without renaming it. Empty on success,
+// otherwise why not; the temporary file is then removed.
+QString writeTemporary(QSaveFile &file, const QByteArray &content)
 {
-    QSaveFile file(path);
     // Unbuffered: a buffered QSaveFile loses the error of a short write at commit (a full
     // disk) and renames the truncated file over the old one. Unbuffered, write() returns
     // what reached the file.
@@ -20,8 +27,35 @@ QString write(const QString &path, const QByteArray &content)
         file.cancelWriting();
         return reason;
     }
+    return QString();
+}
+
+} // namespace
+
+QString write(const QString &path, const QByteArray &content)
+{
+    QSaveFile file(path);
+    const QString failure = writeTemporary(file, content);
+    if (!failure.isEmpty())
+        return failure;
     if (!file.commit())
         return file.errorString();
+    return QString();
+}
+
+QString writeAll(const QList<std::pair<QString, QByteArray>> &files)
+{
+    // A QSaveFile destroyed before its commit removes its temporary file.
+    std::vector<std::unique_ptr<QSaveFile>> written;
+    for (const auto &[path, content] : files) {
+        written.push_back(std::make_unique<QSaveFile>(path));
+        const QString failure = writeTemporary(*written.back(), content);
+        if (!failure.isEmpty())
+            return QDir::toNativeSeparators(path) + QStringLiteral(": ") + failure;
+    }
+    for (const auto &file : written)
+        if (!file->commit())
+            return QDir::toNativeSeparators(file->fileName()) + QStringLiteral(": ") + file->errorString();
     return QString();
 }
 

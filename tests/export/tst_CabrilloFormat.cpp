@@ -198,9 +198,12 @@ void CabrilloFormatTest::qsoLine_data()
     QTest::newRow("call of 13 is followed by one blank")
         << contact("AAAAAAAAA1AAA", "599", "001", "UA2XYZ", "599", "001")
         << "QSO: 28000 CW 2008-09-23 0711 AAAAAAAAA1AAA 599 001    UA2XYZ        599 001   ";
-    QTest::newRow("call of 14 runs into its report")
+    QTest::newRow("call of 14 keeps a blank before its report")
         << contact("AAAAAAAAA1AAAA", "599", "001", "UA2XYZ", "599", "001")
-        << "QSO: 28000 CW 2008-09-23 0711 AAAAAAAAA1AAAA599 001    UA2XYZ        599 001   ";
+        << "QSO: 28000 CW 2008-09-23 0711 AAAAAAAAA1AAAA 599 001    UA2XYZ        599 001   ";
+    QTest::newRow("every field longer than its column")
+        << contact("VERYLONGCALL1AB", "5999", "1234567", "ANOTHERLONGCALL", "5999", "MOSCOW-CITY")
+        << "QSO: 28000 CW 2008-09-23 0711 VERYLONGCALL1AB 5999 1234567 ANOTHERLONGCALL 5999 MOSCOW-CITY";
     QTest::newRow("report of one character")
         << contact("UA1XYZ", "5", "001", "UA2XYZ", "599", "001")
         << "QSO: 28000 CW 2008-09-23 0711 UA1XYZ        5   001    UA2XYZ        599 001   ";
@@ -262,7 +265,7 @@ void CabrilloFormatTest::headerLines_data()
 
     cabrillo::Header full;
     full.contest = "RDXC";
-    full.callsign = "R1-123 ";
+    full.callsign = " r1-123\t";
     full.categoryOperator = "SINGLE-OP";
     full.categoryBand = "40M";
     full.categoryMode = "CW";
@@ -272,9 +275,9 @@ void CabrilloFormatTest::headerLines_data()
     full.name = "Ivan";
     full.address = QStringList{"Nevsky 1", "St Petersburg"};
     full.soapbox = "73";
-    QTest::newRow("filled, two address lines")
+    QTest::newRow("filled, two address lines, callsign in capitals")
         << full
-        << QStringList{"START-OF-LOG: 3.0", "CONTEST: RDXC", "CALLSIGN: R1-123 ", "CATEGORY-OPERATOR: SINGLE-OP",
+        << QStringList{"START-OF-LOG: 3.0", "CONTEST: RDXC", "CALLSIGN: R1-123", "CATEGORY-OPERATOR: SINGLE-OP",
                        "CATEGORY-BAND: 40M", "CATEGORY-MODE: CW", "CATEGORY-TRANSMITTER: SWL", "CLAIMED-SCORE: 123",
                        "LOCATION: RU", "CREATED-BY: ORVO log v1.0", "EMAIL: op@example.org", "NAME: Ivan",
                        "ADDRESS: Nevsky 1", "ADDRESS: St Petersburg", "ADDRESS: ", "ADDRESS: ", "SOAPBOX: 73"};

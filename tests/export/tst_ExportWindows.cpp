@@ -8,6 +8,7 @@
 #include "SmallLog.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,10 +43,12 @@ private slots:
     void cabrilloTestOnEmptyLog();
     void cabrilloSave();
     void cabrilloStopsOnBadContact();
-    void cabrilloRefusesSlashInCallsign();
+    void cabrilloCallsignNamesTheFile_data();
+    void cabrilloCallsignNamesTheFile();
     void adifShowsCallsign();
     void adifSave();
     void adifStopsOnBadDate();
+    void unreadableSettingsAreNamed();
 };
 
 void ExportWindowsTest::cabrilloShowsSettingsAndScore()
@@ -211,20 +214,41 @@ void ExportWindowsTest::cabrilloStopsOnBadContact()
     QCOMPARE(f.Form1->store().currentRow(), 1);
 }
 
-void ExportWindowsTest::cabrilloRefusesSlashInCallsign()
+void ExportWindowsTest::cabrilloCallsignNamesTheFile_data()
 {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("file");      // empty: refused
+    QTest::addColumn<QString>("message");   // what the refusal names
+    QTest::newRow("lower case, blanks around") << " r1-123 " << "R1-123.cbr" << "";
+    QTest::newRow("empty: no hidden .cbr") << "" << "" << "CALLSIGN is empty";
+    QTest::newRow("blanks only") << "   " << "" << "CALLSIGN is empty";
+    QTest::newRow("slash: a path to another folder") << "DL/R1-123" << "" << "DL/R1-123";
+}
+
+void ExportWindowsTest::cabrilloCallsignNamesTheFile()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, file);
+    QFETCH(QString, message);
     AppFixture fx;
     Forms &f = fx.start();
     smalllog::fill(f.Form1->store());
     TForm3 *w = f.Form3;
     w->show();
-    w->Edit2->setText("DL/R1-123");
+    w->Edit2->setText(typed);
     MessageBoxAnswer answer;
     QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
-    QVERIFY(answer.answered());
-    QVERIFY2(answer.text().contains("DL/R1-123"), qPrintable(answer.text()));
-    QVERIFY(w->isVisible());
-    QVERIFY(!QFile::exists(fx.file("DL")));
+    const QStringList written = QDir(fx.folder()).entryList({"*.cbr", ".cbr", "DL"}, QDir::AllEntries | QDir::Hidden);
+    if (file.isEmpty()) {
+        QVERIFY(answer.answered());
+        QVERIFY2(answer.text().contains(message), qPrintable(answer.text()));
+        QVERIFY(w->isVisible());
+        QCOMPARE(written, QStringList());
+        return;
+    }
+    QVERIFY2(!answer.answered(), qPrintable(answer.text()));
+    QCOMPARE(written, QStringList{file});
+    QVERIFY(contents(fx.file(file)).startsWith("START-OF-LOG: 3.0\r\nCONTEST: \r\nCALLSIGN: R1-123\r\n"));
 }
 
 void ExportWindowsTest::adifShowsCallsign()
@@ -265,10 +289,15 @@ void ExportWindowsTest::adifSave()
     QVERIFY(!w->isVisible());
     QCOMPARE(f.Form1->store().currentRow(), 2);
 
+    // An empty call would name a hidden ".adi".
     w->show();
     w->Edit1->clear();
+    MessageBoxAnswer answer;
     QTest::mouseClick(w->Button1, Qt::LeftButton);
-    QVERIFY(contents(fx.file(".adi")).contains("<EOH>\r\n<OPERATOR:0><CALL:6>UA1XYZ"));
+    QVERIFY(answer.answered());
+    QVERIFY2(answer.text().contains("callsign that names the file is empty"), qPrintable(answer.text()));
+    QVERIFY(!QFile::exists(fx.file(".adi")));
+    QVERIFY(w->isVisible());
 }
 
 void ExportWindowsTest::adifStopsOnBadDate()
@@ -290,6 +319,34 @@ void ExportWindowsTest::adifStopsOnBadDate()
     QVERIFY(!QFile::exists(fx.file("R1-123.adi")));
     QVERIFY(w->isVisible());
     QCOMPARE(f.Form1->store().currentRow(), 2);
+}
+
+void ExportWindowsTest::unreadableSettingsAreNamed()
+{
+    AppFixture fx;
+    Forms &f = fx.start();
+    smalllog::fill(f.Form1->store());
+    QVERIFY(QDir(fx.folder()).mkdir("Options.ini"));
+    const QString path = QDir::toNativeSeparators(QDir(fx.folder()).absoluteFilePath("Options.ini"));
+    for (QWidget *w : {static_cast<QWidget *>(f.Form3), static_cast<QWidget *>(f.Form5)}) {
+        MessageBoxAnswer answer;
+        w->show();
+        QTRY_VERIFY(answer.answered());
+        QVERIFY2(answer.text().contains(path) && answer.text().contains("cannot be used"), qPrintable(answer.text()));
+        QVERIFY(w->isVisible());
+        w->close();
+    }
+    // Nothing is saved under an empty callsign.
+    {
+        MessageBoxAnswer told;
+        f.Form3->show();
+        QTRY_VERIFY(told.answered());
+    }
+    MessageBoxAnswer refusal;
+    QTest::mouseClick(f.Form3->BitBtn2, Qt::LeftButton);
+    QTRY_VERIFY(refusal.answered());
+    QVERIFY2(refusal.text().contains("CALLSIGN is empty"), qPrintable(refusal.text()));
+    QCOMPARE(QDir(fx.folder()).entryList({"*.cbr", ".cbr"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(ExportWindowsTest)

@@ -85,7 +85,10 @@ private slots:
     void badInputKeepsOneLinePerRecord();
     void programFile_data();
     void programFile();
-    void callsignWithSlash();
+    void refusedFileName_data();
+    void refusedFileName();
+    void cabrilloNeedsCallsign_data();
+    void cabrilloNeedsCallsign();
     void saveReplaces();
     void saveFailures();
     void failedSaveLeavesOldFile();
@@ -212,7 +215,6 @@ void LogExportTest::programFile_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("file");
     QTest::newRow("callsign") << "R1-123" << "R1-123.cbr";
-    QTest::newRow("empty callsign") << "" << ".cbr";
     QTest::newRow("trailing blank kept") << "R1-123 " << "R1-123 .cbr";
 }
 
@@ -223,14 +225,49 @@ void LogExportTest::programFile()
     QCOMPARE(logexport::programFile(name, ".cbr"), QDir(dir_->path()).absolutePath() + "/" + file);
 }
 
-void LogExportTest::callsignWithSlash()
+void LogExportTest::refusedFileName_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("named");   // what the message names
+    QTest::newRow("slash: a path to another folder") << "DL/UA1XYZ" << "DL/UA1XYZ";
+    QTest::newRow("empty: a hidden file") << "" << "callsign that names the file is empty";
+    QTest::newRow("blanks only") << "  " << "callsign that names the file is empty";
+}
+
+void LogExportTest::refusedFileName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, named);
     try {
-        logexport::programFile("DL/UA1XYZ", ".adi");
-        QFAIL("a callsign with a slash made a path");
+        logexport::programFile(name, ".adi");
+        QFAIL("the callsign made a file name");
     } catch (const ExportError &e) {
-        QVERIFY2(QString::fromUtf8(e.what()).contains("DL/UA1XYZ"), e.what());
+        QVERIFY2(QString::fromUtf8(e.what()).contains(named), e.what());
     }
+}
+
+void LogExportTest::cabrilloNeedsCallsign_data()
+{
+    QTest::addColumn<QString>("callsign");
+    QTest::newRow("empty") << "";
+    QTest::newRow("blanks") << " \t ";
+    QTest::newRow("a line break") << "\r\n";
+}
+
+void LogExportTest::cabrilloNeedsCallsign()
+{
+    QFETCH(QString, callsign);
+    QsoStore &s = store();
+    cabrillo::Header h = contestHeader();
+    h.callsign = callsign;
+    try {
+        logexport::cabrilloFile(h, s);
+        QFAIL("a log without a callsign was written");
+    } catch (const ExportError &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains("CALLSIGN is empty"), e.what());
+        QCOMPARE(e.row(), -1);
+    }
+    QCOMPARE(s.currentRow(), 0);
 }
 
 void LogExportTest::saveReplaces()

@@ -4,6 +4,7 @@
 #include "QsoStore.h"
 #include "SmallLog.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -54,6 +55,8 @@ private slots:
     void damagedLog();
     void anyLocale_data();
     void anyLocale();
+    void refusedWithoutWriting_data();
+    void refusedWithoutWriting();
 
 private:
     QString file(const QString &name) const { return dir_.filePath(name); }
@@ -206,6 +209,40 @@ void OrvoExportTest::anyLocale()
     const Run adi = run({"adif", "--log", log, "--out", file("locale.adi")}, locale);
     QVERIFY2(adi.status == 0, adi.err.constData());
     QCOMPARE(contents(file("locale.adi")).count("<QSO_DATE:8>2008092"), 3);
+}
+
+void OrvoExportTest::refusedWithoutWriting_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("named");   // what the message names
+    const QStringList cabrillo{"cabrillo", "--log", file("orvocontestlog.mdb"), "--out", file("never.cbr")};
+    QVERIFY(QDir(dir_.path()).mkpath("folder.ini"));
+    QVERIFY(QFile::link(file("loop.ini"), file("loop.ini")));
+    QTest::newRow("settings file is a folder") << cabrillo + QStringList{"--options", file("folder.ini")}
+                                               << file("folder.ini");
+    QTest::newRow("settings file is a link to itself") << cabrillo + QStringList{"--options", file("loop.ini")}
+                                                       << file("loop.ini");
+    QTest::newRow("unreadable settings, ADIF too")
+        << QStringList{"adif", "--log", file("orvocontestlog.mdb"), "--out", file("never.cbr"), "--options",
+                       file("folder.ini")}
+        << file("folder.ini");
+    QTest::newRow("CALLSIGN empty in the settings")
+        << cabrillo + QStringList{"--options", file("nocall.ini")} << "CALLSIGN is empty";
+    QTest::newRow("CALLSIGN emptied by --set")
+        << cabrillo + QStringList{"--options", file("Options.ini"), "--set", "CALLSIGN= "} << "CALLSIGN is empty";
+    QFile ini(file("nocall.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Directories]\nCALLSIGN=\nNAME=Ivan Petrov\n");
+}
+
+void OrvoExportTest::refusedWithoutWriting()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, named);
+    const Run r = run(arguments);
+    QCOMPARE(r.status, 1);
+    QVERIFY2(QString::fromUtf8(r.err).contains(named), r.err.constData());
+    QVERIFY(!QFile::exists(file("never.cbr")));
 }
 
 QTEST_GUILESS_MAIN(OrvoExportTest)

@@ -40,6 +40,9 @@ void LookupCallTest::text_data()
     QTest::newRow("/QRP dropped") << "UA1XYZ/QRP" << "UA1XYZ";
     QTest::newRow("lighthouse") << "K1ABC/LH" << "K1ABC";
     QTest::newRow("digit then /P") << "UA1XYZ/9/P" << "UA9";
+    QTest::newRow("suffix still to come") << "k1abc/" << "K1ABC";
+    QTest::newRow("area digit still to come") << "UA1XYZ/9/" << "UA9";
+    QTest::newRow("portable prefix, call still to come") << "DL/" << "DL";
     QTest::newRow("maritime mobile") << "UA1XYZ/MM" << "";
     QTest::newRow("aeronautical mobile") << "UA1XYZ/AM" << "";
     QTest::newRow("portable maritime mobile") << "KH6/UA1XYZ/MM" << "";

@@ -1,9 +1,12 @@
 #include "CountryLookup.h"
 #include "CtyFile.h"
+#include "FileSizeLimit.h"
 #include "OblastTable.h"
 #include "TableGenerator.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,6 +15,12 @@ namespace {
 QString fixture(const char *name)
 {
     return QStringLiteral(ORVO_SOURCE_DIR "/tests/lookup/fixtures/") + QLatin1String(name);
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
 }
 
 QStringList find(CountryLookup &lookup, const QString &call)
@@ -34,6 +43,9 @@ private slots:
     void convertsPositionsAndNumbers();
     void refusesBrokenInput_data();
     void refusesBrokenInput();
+    void failedWriteKeepsEveryOldFile();
+    void toolRefusesACutFile();
+    void toolHelp();
 
 private:
     QList<cty::Entity> entities;
@@ -162,6 +174,14 @@ void TableGeneratorTest::refusesBrokenInput_data()
     QTest::newRow("bad zone") << QByteArray("Nowhere: x: 2: EU: 0: 0: 0: X:\n  X;") << "CQ zone";
     QTest::newRow("bad entry") << QByteArray("Nowhere: 1: 2: EU: 0: 0: 0: X:\n  X-1;") << "X-1";
     QTest::newRow("no entries") << QByteArray("Nowhere: 1: 2: EU: 0: 0: 0: X:\n  ;") << "lists no prefix";
+    const QByteArray good = "Austria: 15: 28: EU: 47.33: -13.33: -1.0: OE:\n    OE,=4U1A;\n";
+    QTest::newRow("last record not closed")
+        << good + "Nowhere: 1: 2: EU: 0: 0: 0: X:\n    X,XA,XB" << "line 3: the record \"Nowhere";
+    QTest::newRow("last record cut in its fields") << good + "\nNowhere: 1: 2: E" << "line 4: the record";
+    QTest::newRow("record cut short, the next run into it")
+        << good + "Nowhere: 1: 2: EU: 0: 0\n" + good << "line 3: the record \"Nowhere";
+    QTest::newRow("bad zone, named by its line") << good + good + "Nowhere: x: 2: EU: 0: 0: 0: X:\n  X;"
+                                                 << "line 5: Nowhere: CQ zone";
 }
 
 void TableGeneratorTest::refusesBrokenInput()
@@ -174,6 +194,57 @@ void TableGeneratorTest::refusesBrokenInput()
     } catch (const cty::Error &e) {
         QVERIFY2(e.message().startsWith("cty.dat") && e.message().contains(complaint), qPrintable(e.message()));
     }
+}
+
+void TableGeneratorTest::failedWriteKeepsEveryOldFile()
+{
+    QTemporaryDir out;
+    const QStringList names{"CountryDataEx.xml", "Province.xml", "UniqueCalls.xml", "Russia.dom"};
+    for (const QString &name : names) {
+        QFile f(out.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    {
+        // Room for the small files, not for the country table.
+        FileSizeLimit limit(2000);
+        QVERIFY_THROWS_EXCEPTION(adoxml::Error, writeTables(tables, out.path()));
+    }
+    for (const QString &name : names)
+        QCOMPARE(contents(out.filePath(name)), QByteArray("old"));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), names.size());
+}
+
+void TableGeneratorTest::toolRefusesACutFile()
+{
+    QTemporaryDir out;
+    QByteArray dat = contents(fixture("cty-excerpt.dat"));
+    dat.chop(dat.size() - dat.lastIndexOf(';'));   // the last record loses its ";"
+    QFile cut(out.filePath("cty.dat"));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(dat);
+    cut.close();
+    QVERIFY(QDir(out.path()).mkdir("tables"));
+    QProcess p;
+    p.start(QStringLiteral(ORVO_DIST_DIR "/orvo-tables"),
+            {"--cty", cut.fileName(), "--cty-csv", fixture("cty-excerpt.csv"), "--oblasts",
+             fixture("oblasts-excerpt.csv"), "--out", out.filePath("tables")});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 1);
+    const QByteArray err = p.readAllStandardError();
+    QVERIFY2(err.contains("line 20: the record \"Austria") && err.contains("not closed"), err.constData());
+    QCOMPARE(QDir(out.filePath("tables")).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TableGeneratorTest::toolHelp()
+{
+    QProcess p;
+    p.start(QStringLiteral(ORVO_DIST_DIR "/orvo-tables"), {"--help"});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+    const QByteArray out = p.readAllStandardOutput();
+    QVERIFY2(out.contains("/usr/share/hamradio-files/cty.dat)"), out.constData());
+    QVERIFY2(!out.contains("%1"), out.constData());
 }
 
 QTEST_APPLESS_MAIN(TableGeneratorTest)

@@ -39,6 +39,12 @@ class OptionsIniTest : public QObject {
 private slots:
     void init();
     void missingFileReadsEmpty();
+    void unreadableFileIsNamed_data();
+    void unreadableFileIsNamed();
+    void lineBreaks_data();
+    void lineBreaks();
+    void wholeNumbers_data();
+    void wholeNumbers();
     void pathIsTheProgramFolders();
     void newFileHoldsKeysInOrder();
     void existingFileKeepsTheRest();
@@ -68,6 +74,86 @@ void OptionsIniTest::missingFileReadsEmpty()
     QVERIFY(ini.value("Directories", "CALLSIGN").isEmpty());
     QVERIFY(!ini.contains("Directories", "CALLSIGN"));
     QCOMPARE(ini.value("Waterfall", "1", "unchanged"), QString("unchanged"));
+}
+
+void OptionsIniTest::unreadableFileIsNamed_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reason");
+    QDir(dir_.path()).mkpath("folder.ini");
+    QFile::link(dir_.filePath("loop.ini"), dir_.filePath("loop.ini"));
+    QFile::link(dir_.filePath("gone.ini"), dir_.filePath("dangling.ini"));
+    QTest::newRow("a folder") << dir_.filePath("folder.ini") << "it is a folder";
+    QTest::newRow("a link to itself") << dir_.filePath("loop.ini") << "cannot be read";
+    QTest::newRow("a link to nothing") << dir_.filePath("dangling.ini") << "cannot be read";
+}
+
+void OptionsIniTest::unreadableFileIsNamed()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+    const OptionsIni ini(path);
+    const QString problem = ini.readProblem();
+    QVERIFY2(problem.contains(QDir::toNativeSeparators(path)), qPrintable(problem));
+    QVERIFY2(problem.contains(reason), qPrintable(problem));
+    QCOMPARE(ini.value("Directories", "CALLSIGN"), QString());
+    // Nothing written over a file that could not be read.
+    QVERIFY_THROWS_EXCEPTION(OptionsError, OptionsIni(path).write("Directories", {{"CALLSIGN", "X"}}));
+    QCOMPARE(OptionsIni(path_).readProblem(), QString());   // missing: a first start, no problem
+}
+
+void OptionsIniTest::lineBreaks_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("LF") << QByteArray("; call\n[Directories]\n; mine\nCALLSIGN=R1\nNAME=Ivan\n");
+    QTest::newRow("CR LF") << QByteArray("; call\r\n[Directories]\r\n; mine\r\nCALLSIGN=R1\r\nNAME=Ivan\r\n");
+    QTest::newRow("comment ending in a lone CR") << QByteArray("[Directories]\n; mine\rCALLSIGN=R1\nNAME=Ivan\n");
+    QTest::newRow("lone CR throughout") << QByteArray("; call\r[Directories]\r; mine\rCALLSIGN=R1\rNAME=Ivan\r");
+}
+
+void OptionsIniTest::lineBreaks()
+{
+    QFETCH(QByteArray, text);
+    put(path_, text);
+    const OptionsIni ini(path_);
+    QCOMPARE(ini.value("Directories", "CALLSIGN"), QString("R1"));
+    QCOMPARE(ini.value("Directories", "NAME"), QString("Ivan"));
+    // A write keeps the comment as a line of its own.
+    OptionsIni(path_).write("Directories", {{"NAME", "Petr"}});
+    QVERIFY2(nonBlankLines(contents(path_)).contains("; mine"), contents(path_).constData());
+    QCOMPARE(OptionsIni(path_).value("Directories", "CALLSIGN"), QString("R1"));
+}
+
+void OptionsIniTest::wholeNumbers_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("value");   // -1: refused
+    QTest::newRow("number") << QByteArray("[Waterfall]\n1=10\n") << 10;
+    QTest::newRow("blanks around") << QByteArray("[Waterfall]\n1= 10 \n") << 10;
+    QTest::newRow("key missing: fallback") << QByteArray("[Waterfall]\n2=10\n") << 7;
+    QTest::newRow("letters") << QByteArray("[Waterfall]\n1=abc\n") << -1;
+    QTest::newRow("empty") << QByteArray("[Waterfall]\n1=\n") << -1;
+    QTest::newRow("decimal") << QByteArray("[Waterfall]\n1=1.5\n") << -1;
+}
+
+void OptionsIniTest::wholeNumbers()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, value);
+    put(path_, text);
+    const OptionsIni ini(path_);
+    if (value >= 0) {
+        QCOMPARE(ini.intValue("Waterfall", "1", 7), value);
+        return;
+    }
+    try {
+        ini.intValue("Waterfall", "1", 7);
+        QFAIL("no error");
+    } catch (const OptionsError &e) {
+        const QString message = QString::fromUtf8(e.what());
+        for (const QString &part : {QDir::toNativeSeparators(path_), QString("key 1"), QString("section [Waterfall]")})
+            QVERIFY2(message.contains(part), qPrintable(message));
+    }
 }
 
 void OptionsIniTest::pathIsTheProgramFolders()

@@ -96,8 +96,9 @@ int main(int argc, char *argv[])
         "from --set. Cabrillo tags:\n%1\n"
         "CATEGORY-TRANSMITTER starts as SWL, CREATED-BY as \"ORVO log v1.0\", CLAIMED-SCORE as the\n"
         "log's score, the others empty. ADIF takes only CALLSIGN, the operator's call.\n"
-        "Exit status: 0 written, 1 the log could not be read or converted or the file not\n"
-        "written (the old file is then kept), 2 bad arguments.")
+        "Exit status: 0 written, 1 the log or the settings file could not be read, a contact\n"
+        "not converted, CALLSIGN empty (Cabrillo) or the file not written (the old file is then\n"
+        "kept), 2 bad arguments.")
                                          .arg(wrapped(cabrillo::headerValueNames())));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("format"), QStringLiteral("cabrillo or adif"),
@@ -129,7 +130,8 @@ int main(int argc, char *argv[])
     if (!parser.isSet(outOption) || parser.value(outOption).isEmpty())
         usageError(QStringLiteral("--out FILE is missing"));
     const QString optionsPath = parser.isSet(optionsOption) ? parser.value(optionsOption) : OptionsIni::defaultPath();
-    if (parser.isSet(optionsOption) && !QFileInfo(optionsPath).isFile())
+    // Something there that cannot be read is not a mistyped name: it is reported below.
+    if (parser.isSet(optionsOption) && !QFileInfo(optionsPath).exists() && !QFileInfo(optionsPath).isSymLink())
         usageError(QStringLiteral("--options %1: no such file").arg(optionsPath));
     const QList<Setting> settings = settingsOf(
         parser.values(setOption), cabrillo ? cabrillo::headerValueNames() : QStringList{optionskeys::kCallsign});
@@ -137,6 +139,9 @@ int main(int argc, char *argv[])
     try {
         QsoStore store(parser.value(logOption));
         const OptionsIni options(optionsPath);
+        // Empty header values would be written without a word.
+        if (!options.readProblem().isEmpty())
+            throw OptionsError(options.readProblem());
         const QByteArray content =
             cabrillo ? cabrilloFile(store, options, settings) : adifFile(store, options, settings);
         logexport::save(parser.value(outOption), content,

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace cty {
 
 namespace {
@@ -61,28 +63,60 @@ Entry readEntry(const QString &text, const Entity &entity, const QString &fileNa
     return e;
 }
 
+struct Record {
+    QString text;
+    int line = 0; // where the record's first non-blank character stands, counted from 1
+};
+
+// The records of the file, each closed by ";". Text after the last ";" means the file ends in
+// the middle of a record, and every entity that stood after that point is lost: refused.
+QList<Record> records(const QString &text, const QString &fileName)
+{
+    QList<Record> out;
+    int line = 1;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(QLatin1Char(';'), start);
+        const QString piece = text.mid(start, end < 0 ? -1 : end - start);
+        const qsizetype first = std::find_if(piece.cbegin(), piece.cend(), [](QChar c) { return !c.isSpace(); })
+            - piece.cbegin();
+        const int recordLine = line + int(QStringView(piece).left(first).count(QLatin1Char('\n')));
+        if (end < 0) {
+            if (first < piece.size())
+                throw Error(QStringLiteral("%1 line %2: the record \"%3\" is not closed by \";\": the file is cut "
+                                           "short. Use a whole copy of the file.")
+                                .arg(fileName)
+                                .arg(recordLine)
+                                .arg(piece.trimmed().left(60)));
+            return out;
+        }
+        if (first < piece.size())
+            out << Record{piece, recordLine};
+        line += int(piece.count(QLatin1Char('\n')));
+        start = end + 1;
+    }
+}
+
 } // namespace
 
 QList<Entity> readCtyDat(const QByteArray &data, const QString &fileName)
 {
     QList<Entity> entities;
-    const QStringList records = QString::fromUtf8(data).split(QLatin1Char(';'));
-    for (const QString &record : records) {
-        if (record.trimmed().isEmpty())
-            continue;
-        const QStringList f = record.split(QLatin1Char(':'));
+    for (const Record &r : records(QString::fromUtf8(data), fileName)) {
+        const QString where = QStringLiteral("%1 line %2").arg(fileName).arg(r.line);
+        const QStringList f = r.text.split(QLatin1Char(':'));
         if (f.size() != 9)
-            throw Error(QStringLiteral("%1: the record \"%2\" does not have the eight fields of an entity "
-                                       "and its prefix list.")
-                            .arg(fileName, record.trimmed().left(60)));
+            throw Error(QStringLiteral("%1: the record \"%2\" does not have the eight fields of an entity and its "
+                                       "prefix list: the record is cut short or damaged.")
+                            .arg(where, r.text.trimmed().left(60)));
         Entity e;
         e.name = f[0].trimmed();
-        e.zones.cqZone = toInt(f[1], fileName, e.name + QStringLiteral(": CQ zone"));
-        e.zones.ituZone = toInt(f[2], fileName, e.name + QStringLiteral(": ITU zone"));
+        e.zones.cqZone = toInt(f[1], where, e.name + QStringLiteral(": CQ zone"));
+        e.zones.ituZone = toInt(f[2], where, e.name + QStringLiteral(": ITU zone"));
         e.zones.continent = f[3].trimmed();
-        e.latitude = toDouble(f[4], fileName, e.name + QStringLiteral(": latitude"));
-        e.longitude = -toDouble(f[5], fileName, e.name + QStringLiteral(": longitude"));
-        e.utcOffset = -toDouble(f[6], fileName, e.name + QStringLiteral(": time offset"));
+        e.latitude = toDouble(f[4], where, e.name + QStringLiteral(": latitude"));
+        e.longitude = -toDouble(f[5], where, e.name + QStringLiteral(": longitude"));
+        e.utcOffset = -toDouble(f[6], where, e.name + QStringLiteral(": time offset"));
         e.primaryPrefix = f[7].trimmed();
         if (e.primaryPrefix.startsWith(QLatin1Char('*'))) {
             e.waeOnly = true;
@@ -91,10 +125,10 @@ QList<Entity> readCtyDat(const QByteArray &data, const QString &fileName)
         for (const QString &item : f[8].split(QLatin1Char(','))) {
             const QString text = item.simplified().remove(QLatin1Char(' '));
             if (!text.isEmpty())
-                e.entries << readEntry(text, e, fileName);
+                e.entries << readEntry(text, e, where);
         }
         if (e.entries.isEmpty())
-            throw Error(QStringLiteral("%1: %2 lists no prefix and no call.").arg(fileName, e.name));
+            throw Error(QStringLiteral("%1: %2 lists no prefix and no call.").arg(where, e.name));
         entities << e;
     }
     if (entities.isEmpty())

@@ -2,11 +2,11 @@
 
 #include "PrefixExpression.h"
 #include "PrefixTables.h"
+#include "WholeFile.h"
 
 #include <QDir>
 #include <QLocale>
 #include <QMap>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -198,10 +198,13 @@ GeneratedTables generateTables(const QList<cty::Entity> &entities, const QList<O
 void writeTables(const GeneratedTables &tables, const QString &folder)
 {
     const QDir dir(folder);
-    adoxml::writeFile(dir.filePath(prefixTableFile(PrefixTable::Country)), tables.countries);
-    adoxml::writeFile(dir.filePath(prefixTableFile(PrefixTable::Subdivision)), tables.subdivisions);
-    adoxml::writeFile(dir.filePath(prefixTableFile(PrefixTable::UniqueCall)), tables.uniqueCalls);
-    QSaveFile dom(dir.filePath(QStringLiteral("Russia.dom")));
-    if (!dom.open(QIODevice::WriteOnly) || dom.write(tables.russiaDom.toUtf8()) < 0 || !dom.commit())
-        throw adoxml::Error(QStringLiteral("Cannot write %1: %2.").arg(dom.fileName(), dom.errorString()));
+    const QString failure = wholefile::writeAll({
+        {dir.filePath(prefixTableFile(PrefixTable::Country)), adoxml::write(tables.countries)},
+        {dir.filePath(prefixTableFile(PrefixTable::Subdivision)), adoxml::write(tables.subdivisions)},
+        {dir.filePath(prefixTableFile(PrefixTable::UniqueCall)), adoxml::write(tables.uniqueCalls)},
+        {dir.filePath(QStringLiteral("Russia.dom")), tables.russiaDom.toUtf8()},
+    });
+    if (!failure.isEmpty())
+        throw adoxml::Error(QStringLiteral("Cannot write the tables: %1. The files there are left as they were.")
+                                .arg(failure));
 }

@@ -25,5 +25,6 @@ QString dxccPrefixOf(const cty::Entity &entity);
 // oblast table names an entity the country file lacks.
 GeneratedTables generateTables(const QList<cty::Entity> &entities, const QList<Oblast> &oblasts);
 
-// Writes the four files into the folder, each whole or not at all.
+// Writes the four files into the folder, all of them or none: on a failure (a full disk)
+// adoxml::Error names the file and every old file stays as it was.
 void writeTables(const GeneratedTables &tables, const QString &folder);

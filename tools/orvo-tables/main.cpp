@@ -21,8 +21,9 @@ int main(int argc, char *argv[])
         "oblast list Russia.dom from a Big CTY country file (cty.dat, with cty.csv of the same\n"
         "release for the DXCC numbers) and the table of Russian oblasts."));
     parser.addHelpOption();
-    const QCommandLineOption ctyOption(QStringLiteral("cty"), QStringLiteral("The Big CTY file (default %1)."),
-                                       QStringLiteral("file"), QStringLiteral("/usr/share/hamradio-files/cty.dat"));
+    const QString defaultCty = QStringLiteral("/usr/share/hamradio-files/cty.dat");
+    const QCommandLineOption ctyOption(QStringLiteral("cty"), QStringLiteral("The Big CTY file (default %1).").arg(defaultCty),
+                                       QStringLiteral("file"), defaultCty);
     const QCommandLineOption csvOption(QStringLiteral("cty-csv"),
                                        QStringLiteral("Its cty.csv (default: cty.csv beside the Big CTY file)."),
                                        QStringLiteral("file"));

@@ -163,7 +163,8 @@ private slots:
         QCOMPARE(d->size(), QSize(250, 395));
         QCOMPARE(d->minimumSize(), d->maximumSize());
         QCOMPARE(items(d->BandBox), (QStringList{"1.8", "3.5", "7", "14", "21", "28"}));
-        QCOMPARE(items(d->DBComboBoxEh3), (QStringList{"CW", "SSB", "RTTY", "BPSK31", "BPSK63", "BPSK125", "MFSK16"}));
+        QCOMPARE(items(d->DBComboBoxEh3), (QStringList{"CW", "SSB", "RTTY", "BPSK31", "BPSK63", "BPSK125", "QPSK31",
+                                                       "QPSK63", "QPSK125", "QPSK250", "MFSK16"}));
         QCOMPARE(items(d->HeardReportBox), (QStringList{"599", "589", "579", "569", "559"}));
         QCOMPARE(items(d->WorkedReportBox), items(d->HeardReportBox));
         QVERIFY(d->HeardEdit->font().pixelSize() > d->HeardNumberEdit->font().pixelSize());
@@ -195,7 +196,8 @@ private slots:
         QTest::newRow("worked typed in Cyrillic, OK") << "WorkedEdit" << "гф3чнякц" << "OK" << "call2" << "UA3XYZRW";
         QTest::newRow("heard, close box") << "HeardEdit" << "UA9ZZZ" << "close box" << "call1" << "UA1AAA";
         QTest::newRow("time, OK") << "TimeEdit" << "23:59" << "OK" << "time" << "23:59";
-        QTest::newRow("band with a blank, OK") << "BandBox" << " 7" << "OK" << "QSOBand" << " 7";
+        QTest::newRow("band, OK") << "BandBox" << "21" << "OK" << "QSOBand" << "21";
+        QTest::newRow("mode QPSK31, OK") << "DBComboBoxEh3" << "QPSK31" << "OK" << "mode" << "QPSK31";
         QTest::newRow("report, OK") << "WorkedReportBox" << "57" << "OK" << "rst2" << "57";
         QTest::newRow("date, OK") << "DateEdit" << logdate::toDisplay(QDate(2023, 12, 31)) << "OK" << "data"
                                   << "2023-12-31";
@@ -262,8 +264,8 @@ private slots:
         QTest::newRow("SSB to CW") << "SSB" << "CW" << "OK" << QStringList{"CW", "599", "599"} << "599";
         QTest::newRow("CW to BPSK31 keeps the reports") << "CW" << "BPSK31" << "OK"
                                                        << QStringList{"BPSK31", "579", "569"} << "599";
-        QTest::newRow("anything typed keeps the reports") << "CW" << "FT8" << "OK"
-                                                          << QStringList{"FT8", "579", "569"} << "599";
+        QTest::newRow("anything typed keeps the reports") << "CW" << "FT8" << "Отмена"
+                                                          << QStringList{"CW", "579", "569"} << "599";
     }
     void modeChangeResetsTheReports()
     {
@@ -385,6 +387,55 @@ private slots:
         QCOMPARE(fields(storedRows(*fx).at(0)), fields(before.at(0)));
         openOn(0);
         QCOMPARE(d->DateEdit->text(), logdate::readable(before.at(0).data));
+    }
+
+    void badFieldsAreRefused()
+    {
+        // One dialog for every case: each is refused, then dropped with "Отмена".
+        const struct {
+            const char *field;
+            QString typed;
+            QString named;   // the start of the message
+        } cases[] = {
+            {"TimeEdit", "25:99", "Time: \"25:99\""}, {"TimeEdit", "23:60", "Time: "},
+            {"TimeEdit", "7:05", "Time: "},            {"TimeEdit", "07:05:00", "Time: "},
+            {"TimeEdit", "", "Time: "},                {"BandBox", "99", "Band: \"99\""},
+            {"BandBox", " 7", "Band: "},               {"DBComboBoxEh3", "25:99", "Mode: \"25:99\""},
+            {"DBComboBoxEh3", "FT8", "Mode: \"FT8\""},
+        };
+        startWithThree();
+        const QList<QsoRecord> before = storedRows(*fx);
+        for (const auto &c : cases) {
+            openOn(0);
+            auto *field = d->findChild<QWidget *>(c.field);
+            QVERIFY(field);
+            retype(field, c.typed);
+            {
+                MessageBoxAnswer answer;
+                d->BitBtn1->click();
+                QTRY_VERIFY(answer.answered());
+                QVERIFY2(answer.text().startsWith(c.named), qPrintable(c.typed + ": " + answer.text()));
+            }
+            QVERIFY(d->isVisible());
+            QCOMPARE(fields(storedRows(*fx).at(0)), fields(before.at(0)));
+            d->BitBtn2->click();
+            QCOMPARE(fields(storedRows(*fx).at(0)), fields(before.at(0)));
+        }
+    }
+
+    void storedTextsOutsideTheTablesStay()
+    {
+        // The decoder window logs modes of its own; an old log may hold " 7".
+        QsoRecord r = contact("UA1AAA", "UA2AAA", " 7", "BPSK45");
+        r.time = "7:05";
+        start({r});
+        openOn(0);
+        retype(d->HeardNumberEdit, "42");
+        d->BitBtn1->click();
+        QVERIFY(!d->isVisible());
+        const QsoRecord after = storedRows(*fx).at(0);
+        QCOMPARE((QStringList{after.QSOBand, after.mode, after.time, after.nr1}),
+                 (QStringList{" 7", "BPSK45", "7:05", "42"}));
     }
 
     void storeErrorKeepsTheChangePending()

@@ -118,17 +118,64 @@ private slots:
 
     void oblastFill()
     {
-        f->Edit3->setText("12");
+        QTest::keyClicks(f->Edit3, "12");
         f->Edit1->setText("UA1AAB");
         QCOMPARE(f->Edit3->text(), QString("12"));   // off until the menu turns it on
         f->RDRC2->trigger();
         QVERIFY(f->RDRC2->isChecked());
+        // A number the operator typed is never overwritten.
         f->Edit1->setText("UA1ABC");
         QCOMPARE(f->mPrefix->text(), QString("UA1A"));
-        QCOMPARE(f->Edit3->text(), QString("SP"));
-        f->Edit3->setText("599");
+        QCOMPARE(f->Edit3->text(), QString("12"));
         f->Edit1->setText("DL1ABC");
-        QCOMPARE(f->Edit3->text(), QString("599"));
+        QCOMPARE(f->Edit3->text(), QString("12"));
+
+        // Into an empty field the code goes, selected.
+        f->Edit3->clear();
+        f->Edit1->setText("UA1ABC");
+        QCOMPARE(f->Edit3->text(), QString("SP"));
+        QCOMPARE(f->Edit3->selectedText(), QString("SP"));
+        // A corrected call replaces its own fill, or empties it.
+        f->Edit1->setText("UA9ABC");
+        QCOMPARE(f->mPrefix->text(), QString("UA9A"));
+        QCOMPARE(f->Edit3->text(), QString("CB"));
+        f->Edit1->setText("DL1ABC");
+        QCOMPARE(f->Edit3->text(), QString());
+        f->Edit1->setText("UA1ABC");
+        QCOMPARE(f->Edit3->text(), QString("SP"));
+        f->Edit1->clear();
+        QCOMPARE(f->Edit3->text(), QString());
+        // Turned off, the fill leaves no code of an earlier call behind.
+        f->Edit1->setText("UA1ABC");
+        f->RDRC2->trigger();
+        f->Edit1->setText("UA9ABC");
+        QCOMPARE(f->Edit3->text(), QString());
+    }
+
+    void typingReplacesTheFill()
+    {
+        f->RDRC2->trigger();
+        f->Edit1->setFocus();
+        QTest::keyClicks(f->Edit1, "UA1ABC");
+        QTest::keyClick(f->Edit1, Qt::Key_Return);
+        QTest::keyClicks(f->Edit3, "124");
+        QCOMPARE(f->Edit3->text(), QString("124"));
+        // Now the operator's number: a corrected call keeps it.
+        f->Edit1->setText("UA9ABC");
+        QCOMPARE(f->Edit3->text(), QString("124"));
+    }
+
+    void searchGridIsReadOnly()
+    {
+        QTest::keyClicks(f->Edit1, "UA1AAA");
+        QTableView *grid = f->DBGridEh2;
+        const QRect cell = grid->visualRect(grid->model()->index(0, 3));
+        // Neither a double-click nor the edit key opens an editor on a stored contact.
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(grid->findChildren<QLineEdit *>(), QList<QLineEdit *>());
+        grid->setCurrentIndex(grid->model()->index(0, 3));
+        QTest::keyClick(grid, Qt::Key_F2);
+        QCOMPARE(grid->findChildren<QLineEdit *>(), QList<QLineEdit *>());
     }
 
     void savedAndClearedFieldsRunTheSearch()

@@ -13,6 +13,7 @@
 #include "XMMVView.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -467,7 +468,9 @@ private slots:
             MessageBoxAnswer answer;
             start();
             QVERIFY(answer.answered());
-            QCOMPARE(answer.text(), QString("'ten' is not a valid integer value"));
+            for (const QString &part : {fx->file("Options.ini"), QString("\"ten\""), QString("key 1"),
+                                        QString("section [Waterfall]")})
+                QVERIFY2(answer.text().contains(part), qPrintable(answer.text()));
         }
         QVERIFY(f4);
         QCOMPARE(f4->XMMVView->ViewPalette(0), 0);
@@ -494,10 +497,32 @@ private slots:
         QVERIFY(!QFile::exists(fx->file("Options.ini")));
     }
 
+    void noHandlerRunsWhileTheWindowIsDestroyed()
+    {
+        startShown();
+        // The band box's edit holds a band of its list other than the chosen item, with the
+        // keyboard focus: losing the focus activates that item.
+        f4->ComboBox1->setCurrentIndex(0);
+        f4->ComboBox1->setEditText("28");
+        QApplication::setActiveWindow(f4);
+        f4->ComboBox1->lineEdit()->setFocus();
+        QTRY_VERIFY(f4->ComboBox1->lineEdit()->hasFocus());
+        f1->lbBand->setText("14");
+        delete f4;
+        fx->forms().Form4 = nullptr;
+        f4 = nullptr;
+        QCOMPARE(f1->lbBand->text(), QString("14"));
+    }
+
     void closeWithUnwritableSettings()
     {
         QVERIFY(QDir(fx->folder()).mkdir("Options.ini"));
-        startShown();
+        {
+            MessageBoxAnswer startUp;
+            startShown();
+            QTRY_VERIFY(startUp.answered());
+            QVERIFY2(startUp.text().contains("Options.ini"), qPrintable(startUp.text()));
+        }
         MessageBoxAnswer answer;
         f4->close();
         QVERIFY(answer.answered());
