@@ -119,8 +119,8 @@ QString OptionsIni::readProblem() const
 {
     if (readError_.isEmpty())
         return QString();
-    return QStringLiteral("The settings file %1 cannot be used: %2. Its station data and settings are taken as "
-                          "empty until it can be read: make it a readable file, or move it away to start anew.")
+    return QStringLiteral("The settings file %1 cannot be used: %2. Make it a readable file, or move it away to "
+                          "start with empty settings.")
         .arg(QDir::toNativeSeparators(path_), readError_);
 }
 

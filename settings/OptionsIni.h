@@ -33,7 +33,7 @@ public:
     const QString &path() const { return path_; }
 
     // Empty when the file was read or does not exist. Otherwise the message to show: which file
-    // cannot be read, why, and that its values are taken as empty.
+    // cannot be read, why, and what to do. Its values then read as empty.
     QString readProblem() const;
 
     // Sections and keys are matched without regard to case, as INI files are.

@@ -43,7 +43,6 @@ private slots:
     void cabrilloTestOnEmptyLog();
     void cabrilloSave();
     void cabrilloStopsOnBadContact();
-    void cabrilloCallsignNamesTheFile_data();
     void cabrilloCallsignNamesTheFile();
     void adifShowsCallsign();
     void adifSave();
@@ -214,41 +213,41 @@ void ExportWindowsTest::cabrilloStopsOnBadContact()
     QCOMPARE(f.Form1->store().currentRow(), 1);
 }
 
-void ExportWindowsTest::cabrilloCallsignNamesTheFile_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("file");      // empty: refused
-    QTest::addColumn<QString>("message");   // what the refusal names
-    QTest::newRow("lower case, blanks around") << " r1-123 " << "R1-123.cbr" << "";
-    QTest::newRow("empty: no hidden .cbr") << "" << "" << "CALLSIGN is empty";
-    QTest::newRow("blanks only") << "   " << "" << "CALLSIGN is empty";
-    QTest::newRow("slash: a path to another folder") << "DL/R1-123" << "" << "DL/R1-123";
-}
-
 void ExportWindowsTest::cabrilloCallsignNamesTheFile()
 {
-    QFETCH(QString, typed);
-    QFETCH(QString, file);
-    QFETCH(QString, message);
+    // One window for every case.
+    const struct {
+        QString typed;
+        QString file;      // empty: refused
+        QString message;   // what the refusal names
+    } cases[] = {
+        {"", "", "CALLSIGN is empty"},   // no hidden ".cbr"
+        {"   ", "", "CALLSIGN is empty"},
+        {"DL/R1-123", "", "DL/R1-123"},  // a path to another folder
+        {" r1-123 ", "R1-123.cbr", ""},
+    };
     AppFixture fx;
     Forms &f = fx.start();
     smalllog::fill(f.Form1->store());
     TForm3 *w = f.Form3;
-    w->show();
-    w->Edit2->setText(typed);
-    MessageBoxAnswer answer;
-    QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
-    const QStringList written = QDir(fx.folder()).entryList({"*.cbr", ".cbr", "DL"}, QDir::AllEntries | QDir::Hidden);
-    if (file.isEmpty()) {
-        QVERIFY(answer.answered());
-        QVERIFY2(answer.text().contains(message), qPrintable(answer.text()));
-        QVERIFY(w->isVisible());
-        QCOMPARE(written, QStringList());
-        return;
+    for (const auto &c : cases) {
+        w->show();
+        w->Edit2->setText(c.typed);
+        MessageBoxAnswer answer;
+        QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
+        const QStringList written =
+            QDir(fx.folder()).entryList({"*.cbr", ".cbr", "DL"}, QDir::AllEntries | QDir::Hidden);
+        if (c.file.isEmpty()) {
+            QVERIFY(answer.answered());
+            QVERIFY2(answer.text().contains(c.message), qPrintable(answer.text()));
+            QVERIFY(w->isVisible());
+            QCOMPARE(written, QStringList());
+            continue;
+        }
+        QVERIFY2(!answer.answered(), qPrintable(answer.text()));
+        QCOMPARE(written, QStringList{c.file});
+        QVERIFY(contents(fx.file(c.file)).startsWith("START-OF-LOG: 3.0\r\nCONTEST: \r\nCALLSIGN: R1-123\r\n"));
     }
-    QVERIFY2(!answer.answered(), qPrintable(answer.text()));
-    QCOMPARE(written, QStringList{file});
-    QVERIFY(contents(fx.file(file)).startsWith("START-OF-LOG: 3.0\r\nCONTEST: \r\nCALLSIGN: R1-123\r\n"));
 }
 
 void ExportWindowsTest::adifShowsCallsign()
