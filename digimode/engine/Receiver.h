@@ -1,6 +1,6 @@
 // One receive channel without any Qt: the mode's demodulator, the line ends of its text,
-// the spectrum and the input level, fed with audio at 11025 Hz. The engine component and orvo-decode both
-// run on it.
+// the spectrum and the input level, fed with audio at 11025 Hz. The engine component and
+// orvo-decode both run on it.
 #pragma once
 
 #include "Demodulator.h"

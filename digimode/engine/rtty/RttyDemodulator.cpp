@@ -130,6 +130,7 @@ void RttyDemodulator::reset()
     framer_.reset();
     decoder_.reset();
     open_ = false;
+    framer_.setSignalHeard(false);
     held_.clear();
     warmUp_ = bandPassTaps_ + std::size_t(std::ceil(kRate / baud_)) + kDecimatorTaps / kDecimation;
 }
