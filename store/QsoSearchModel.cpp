@@ -1,11 +1,8 @@
 #include "QsoSearchModel.h"
 
 #include "QsoColumns.h"
-#include "QsoTableModel.h"
-#include "StoreError.h"
 
-QsoSearchModel::QsoSearchModel(QsoTableModel &table, QObject *parent)
-    : QAbstractTableModel(parent), table_(table)
+QsoSearchModel::QsoSearchModel(QObject *parent) : QAbstractTableModel(parent)
 {
 }
 
@@ -39,26 +36,4 @@ QVariant QsoSearchModel::headerData(int section, Qt::Orientation orientation, in
         && section < qsocolumns::grid().size())
         return qsocolumns::grid()[section].title;
     return QAbstractTableModel::headerData(section, orientation, role);
-}
-
-Qt::ItemFlags QsoSearchModel::flags(const QModelIndex &index) const
-{
-    return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
-}
-
-bool QsoSearchModel::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (!index.isValid() || role != Qt::EditRole)
-        return false;
-    const int field = qsocolumns::grid()[index.column()].field;
-    QsoRecord &r = rows_[index.row()];
-    try {
-        table_.updateField(r.id.toLongLong(), field, value.toString());
-    } catch (const StoreError &e) {
-        emit editFailed(QString::fromStdString(e.what()));
-        return false;
-    }
-    r.setField(field, value.toString());
-    emit dataChanged(index, index);
-    return true;
 }

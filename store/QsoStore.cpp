@@ -109,7 +109,7 @@ QsoStore::QsoStore(const QString &path, QObject *parent)
         QSqlDatabase::removeDatabase(connectionName_);
         throw;
     }
-    search_ = new QsoSearchModel(*table_, this);
+    search_ = new QsoSearchModel(this);
     cursor_ = new QItemSelectionModel(table_, this);
 }
 

@@ -162,21 +162,6 @@ void QsoTableModel::removeAll()
     endResetModel();
 }
 
-void QsoTableModel::updateField(qint64 id, int fieldIndex, const QString &value)
-{
-    QSqlQuery q(db_);
-    q.prepare(QStringLiteral("UPDATE qso SET %1 = ? WHERE id = ?")
-                  .arg(QsoRecord::fieldNames().at(fieldIndex)));
-    q.addBindValue(value);
-    q.addBindValue(id);
-    exec(q, QStringLiteral("change the contact"));
-    const int row = int(ids_.indexOf(id));
-    if (row < 0)
-        return;
-    pages_.remove(row / kPageSize);
-    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-}
-
 bool QsoTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (!index.isValid() || role != Qt::EditRole)

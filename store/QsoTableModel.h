@@ -29,8 +29,6 @@ public:
     void removeAt(int row);
     // Removes every row in one transaction.
     void removeAll();
-    // Writes one field of a stored row straight to the file (in-place edits elsewhere).
-    void updateField(qint64 id, int fieldIndex, const QString &value);
 
     // Editing: setData collects changes of a row as pending (a widget mapper's submit
     // lands here); submitRow() stores them all in one statement, revertRow() drops them.

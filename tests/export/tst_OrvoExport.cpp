@@ -200,7 +200,7 @@ void OrvoExportTest::anyLocale()
         contacts[1].data = "24.09.2008";
         smalllog::create(log, contacts);
     }
-    const Run cbr = run({"cabrillo", "--log", log, "--out", file("locale.cbr")}, locale);
+    const Run cbr = run({"cabrillo", "--log", log, "--out", file("locale.cbr"), "--options", file("Options.ini")}, locale);
     QVERIFY2(cbr.status == 0, cbr.err.constData());
     const QByteArray cabrillo = contents(file("locale.cbr"));
     QVERIFY2(cabrillo.contains(" CW 2008-09-23 0711 ") && cabrillo.contains(" PH 2008-09-24 0715 ")
