@@ -2,7 +2,7 @@
 # Builds the libFuzzer harnesses of fuzz/ with clang into build-fuzz/ and runs each for SECONDS
 # (default 60), starting from its seeds in fuzz/corpus/<harness>/; with harness names, only
 # those. Inputs the fuzzer finds go to build-fuzz/corpus/<harness>/, a crashing input to
-# build-fuzz/crashes/. Fails when any harness crashes.
+# build-fuzz/crashes/; fuzz/<harness>.dict, where there is one, lists the format's words. Fails when any harness crashes.
 #   scripts/fuzz.sh [SECONDS] [HARNESS...]     e.g. scripts/fuzz.sh 300 receiver
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,10 +31,11 @@ for h in "${harnesses[@]}"; do
   mkdir -p "$build/corpus/$h"
   echo "== fuzz_$h for ${seconds} s"
   # The audio harnesses need inputs of a second or more to reach the decoders.
-  maxlen=()
-  case $h in receiver | wavereader) maxlen=(-max_len=65536) ;; esac
+  extra=()
+  case $h in receiver | wavereader) extra+=(-max_len=65536) ;; esac
+  [ -f "$top/fuzz/$h.dict" ] && extra+=(-dict="$top/fuzz/$h.dict")
   if ! "$build/fuzz-bin/fuzz_$h" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
-      "${maxlen[@]}" -artifact_prefix="$build/crashes/$h-" "$build/corpus/$h" "$top/fuzz/corpus/$h" \
+      "${extra[@]}" -artifact_prefix="$build/crashes/$h-" "$build/corpus/$h" "$top/fuzz/corpus/$h" \
       > "$build/fuzz_$h.log" 2>&1; then
     failed+=("$h")
     tail -n 60 "$build/fuzz_$h.log"
