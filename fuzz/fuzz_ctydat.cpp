@@ -6,6 +6,8 @@
 #include "FuzzSupport.h"
 #include "TableGenerator.h"
 
+#include <algorithm>
+
 using fuzzsupport::require;
 
 namespace {
@@ -15,6 +17,15 @@ QStringList placement(CountryLookup &lookup, const QString &call)
     QStringList o(6);
     lookup.FindCountry(call, o[0], o[1], o[2], o[3], o[4], o[5]);
     return {o[0], o[2], o[3]};
+}
+
+// XML cannot hold control characters; the tables leave them out, so names with them differ.
+bool xmlCanHold(const QString &text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0xFFFE || u == 0xFFFF;
+    });
 }
 
 } // namespace
@@ -39,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     CountryLookup lookup;
     const QStringList problems = lookup.load(folder);
     require(problems.isEmpty(), "the generated tables load without problems", problems.join(QLatin1Char('\n')));
+    if (!xmlCanHold(QString::fromUtf8(fuzzsupport::bytes(data, size))))
+        return 0;
 
     for (const cty::Entity &entity : std::as_const(entities)) {
         for (const cty::Entry &entry : entity.entries) {
