@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
 
     // Names the format cannot hold (empty, brackets, "=", line breaks, padding that the reader
     // trims) are never written by the program; its own keys are plain words.
-    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_]+$"));
+    static const QRegularExpression plainName(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_]+")));
     if (!plainName.match(section).hasMatch() || !plainName.match(key).hasMatch())
         return 0;
     try {

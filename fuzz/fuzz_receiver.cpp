@@ -33,8 +33,11 @@ const std::string &anyMode(FuzzedDataProvider &in)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
 {
     FuzzedDataProvider in(data, size);
+    // Making a demodulator designs its filters, which costs more than the samples: only switch
+    // when the mode differs from the receiver's first one.
     digimode::Receiver receiver;
-    receiver.setMode(anyMode(in));
+    if (const std::string &mode = anyMode(in); mode != receiver.mode())
+        receiver.setMode(mode);
     receiver.setAfc(in.ConsumeBool());
     receiver.setFilter(in.ConsumeIntegralInRange(-1, 4));
     receiver.demodulator().setCarrier(setting(in, 0.0, 3000.0));
@@ -54,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
 
     for (int r = 0; r < repeats; ++r) {
         // Halfway the mode changes, as a user switching modes on a running signal does.
-        if (r == repeats / 2 && r > 0)
+        if (r == repeats / 2 && r > 0 && later != receiver.mode())
             receiver.setMode(later);
         for (std::size_t at = 0; at < samples.size(); at += block)
             receiver.process(samples.data() + at, std::min(block, samples.size() - at));
