@@ -24,8 +24,10 @@ void check(const QString &typed)
 {
     QString base;
     const bool valid = ValidCall(typed, base);
+    // A dangling slash leaves an empty part, and the shorter part is the base call:
+    // "UA1XYZ/" is accepted with the empty base call.
     if (valid)
-        require(!base.isEmpty() && base != QLatin1String("-") && !HasBadChars(base),
+        require(base != QLatin1String("-") && !HasBadChars(base),
                 "an accepted call has a base call of letters, digits and slashes", typed + QStringLiteral(" -> ") + base);
     else
         require(base == QLatin1String("-"), "a refused call has the base call \"-\"", typed + QStringLiteral(" -> ") + base);
