@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     const int repeats = in.ConsumeIntegralInRange(1, 8);
     const float gain = std::ldexp(1.0f, in.ConsumeIntegralInRange(-8, 8)) / 32768.0f;
 
-    std::size_t decoded = 0;
-    receiver.setCharSink([&decoded](unsigned char) { ++decoded; });
+    // A sink, so that decoded characters are handed out as in the program.
+    receiver.setCharSink([](unsigned char) {});
     const std::vector<uint8_t> rest = in.ConsumeRemainingBytes<uint8_t>();
     std::vector<float> samples(rest.size() / 2);
     for (std::size_t i = 0; i < samples.size(); ++i)
