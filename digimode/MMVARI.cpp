@@ -61,6 +61,10 @@ TForm4::~TForm4()
 {
     // At program end the window may still be open: its states are kept all the same.
     saveStates();
+    // Deleting the children takes the focus from the editable boxes, which then report their
+    // text as activated; by then this object is only a QWidget and must not handle it.
+    CBMode->disconnect(this);
+    CBSpeed->disconnect(this);
 }
 
 // --- Creation, showing, closing ---------------------------------------------------------

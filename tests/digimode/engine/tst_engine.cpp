@@ -43,7 +43,7 @@ struct RxText {
         QObject::connect(&engine, &TMMVARI::OnRxChar, [this](int channel, const QString &s, int code) {
             QCOMPARE(channel, 0);
             QCOMPARE(s, QString(QChar(char16_t(code))));
-            onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread();
+            onGuiThread = onGuiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
             text += s;
         });
     }
