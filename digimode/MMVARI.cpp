@@ -63,8 +63,8 @@ TForm4::~TForm4()
     saveStates();
     // Deleting the children takes the focus from the editable boxes, which then report their
     // text as activated; by then this object is only a QWidget and must not handle it.
-    CBMode->disconnect(this);
-    CBSpeed->disconnect(this);
+    for (QComboBox *box : {CBMode, CBSpeed, ComboBox1})
+        box->disconnect(this);
 }
 
 // --- Creation, showing, closing ---------------------------------------------------------
