@@ -19,6 +19,11 @@ function(orvo_add_test name)
     set(T_TIMEOUT 120)
   endif()
   set(env "QT_QPA_PLATFORM=offscreen")
+  if(ORVO_SANITIZE OR ORVO_FUZZ)
+    list(APPEND env ${ORVO_SANITIZER_TEST_ENV})
+    # Instrumented code runs several times slower; the timeout still catches a hang.
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 4")
+  endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
 endfunction()
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the logger builds, runs and is tested with (idempotent).
+# Installs the Debian 12 packages the logger builds, runs and is tested with (idempotent);
+# arguments name further packages a script needs (the fuzz build's clang).
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
@@ -7,6 +8,7 @@ packages=(
   libliquid-dev libfftw3-dev libfec-dev libsndfile1-dev libsimpleini-dev
   hamradio-files libbenchmark-dev
   pulseaudio pulseaudio-utils xvfb xauth
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do
