@@ -15,8 +15,10 @@ function(orvo_add_test name)
     return()
   endif()
   add_test(NAME ${name} COMMAND ${name})
+  # Generous: the limit is there to end a test stuck on an unanswered box, and window tests
+  # take several times their usual time on a machine that is busy with other work.
   if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 120)
+    set(T_TIMEOUT 300)
   endif()
   set(env "QT_QPA_PLATFORM=offscreen")
   if(ORVO_SANITIZE OR ORVO_FUZZ)
