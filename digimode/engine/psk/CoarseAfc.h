@@ -17,6 +17,8 @@ public:
     CoarseAfc(const CoarseAfc &) = delete;
     CoarseAfc &operator=(const CoarseAfc &) = delete;
 
+    // Samples a block of the search; it needs two blocks to show a line in one place.
+    static constexpr int blockSize() { return kSize; }
     // Searches offsets within +-rangeHz.
     void setRange(double hz) { range_ = hz; }
     // Feeds one baseband sample; returns true with the frequency error in Hz (signal
