@@ -124,9 +124,12 @@ void PskDemodulator::buildSearchFilter()
 
 double PskDemodulator::afcRangeHz() const
 {
-    // With AFC on the carrier is pulled in from +-50 Hz; with it off the receiver only
+    // With AFC on the carrier is pulled in from within most of a symbol rate (25 Hz at
+    // 31.25 baud; a click lands within a few hertz). No further: the keying of a stronger
+    // neighbour two symbol rates away (60 Hz) shows in the square's spectrum 20 to 40 Hz
+    // off, and a wider search pulled the carrier onto it. With AFC off the receiver only
     // follows what lies well inside its filter.
-    return afc_ ? std::max(50.0, speed_ / 2.0) : speed_ / 4.0;
+    return afc_ ? 0.8 * speed_ : speed_ / 4.0;
 }
 
 void PskDemodulator::setCarrier(double hz)
