@@ -84,8 +84,6 @@ void PskDemodulator::configure()
     coarseAfc_.push_back(std::make_unique<CoarseAfc>(2, kSamplesPerSymbol * speed_));
     if (quadrature_)
         coarseAfc_.push_back(std::make_unique<CoarseAfc>(4, kSamplesPerSymbol * speed_));
-    for (auto &search : coarseAfc_)
-        search->setRange(afcRangeHz());
     // The signal can have begun up to three search blocks before the search is sure of
     // it, and the symbols on their way through the filters come on top.
     const double againSymbols = 3.0 * CoarseAfc::blockSize() / kSamplesPerSymbol + double(pipelineSymbols_);
@@ -125,10 +123,11 @@ void PskDemodulator::buildSearchFilter()
 double PskDemodulator::afcRangeHz() const
 {
     // With AFC on the carrier is pulled in from within most of a symbol rate (25 Hz at
-    // 31.25 baud; a click lands within a few hertz). No further: the keying of a stronger
-    // neighbour two symbol rates away (60 Hz) shows in the square's spectrum 20 to 40 Hz
-    // off, and a wider search pulled the carrier onto it. With AFC off the receiver only
-    // follows what lies well inside its filter.
+    // 31.25 baud; a click on the waterfall lands within a few hertz). No further: on a
+    // crowded band the next station may be two symbol rates away, and a search reaching
+    // 50 Hz, set off by a noise peak, walked the carrier onto a stronger neighbour 60 Hz
+    // away before the wanted signal began. With AFC off the receiver only follows what
+    // lies well inside its filter.
     return afc_ ? 0.8 * speed_ : speed_ / 4.0;
 }
 
@@ -141,8 +140,19 @@ void PskDemodulator::setCarrier(double hz)
     offset_ = 0.0;
     frequency_ = 0.0;
     handoffs_.clear();
+    aimSearches();
     for (auto &search : coarseAfc_)
         search->restart();
+}
+
+// The searches look where the carrier may go: within the range of where the operator
+// tuned, wherever the mixer stands now.
+void PskDemodulator::aimSearches()
+{
+    const double range = afcRangeHz();
+    const double mixer = carrier_ + offset_;
+    for (auto &search : coarseAfc_)
+        search->setRange(tuned_ - range - mixer, tuned_ + range - mixer);
 }
 
 double PskDemodulator::pendingRadPerSymbol() const
@@ -189,10 +199,9 @@ void PskDemodulator::setAfc(bool on)
     tuned_ = carrier_;
     offset_ = 0.0;
     afc_ = on;
-    for (auto &search : coarseAfc_) {
-        search->setRange(afcRangeHz());
+    aimSearches();
+    for (auto &search : coarseAfc_)
         search->restart();
-    }
     buildSearchFilter();
 }
 
@@ -206,6 +215,7 @@ void PskDemodulator::reset()
 {
     restartReading();
     offset_ = 0.0;
+    aimSearches();
     squareAgrees_ = false;
     squelchHistory_.fill(false);
     symbolIndex_ = 0;
@@ -249,6 +259,7 @@ void PskDemodulator::retune(double offsetHz, bool fromSearch)
     const double applied = carrier_ + offset_ - before;
     if (applied == 0.0)
         return;
+    aimSearches();
     // A station's preamble is short (a second of reversals at 31.25 baud) and the search
     // spends most of it: BPSK reads it again, tuned, rather than meet the text with its
     // timing, phase and levels learnt off the signal.

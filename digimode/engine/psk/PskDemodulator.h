@@ -39,6 +39,7 @@ private:
     void configure();
     void buildBandPass();
     void buildSearchFilter();
+    void aimSearches();
     void retune(double offsetHz, bool fromSearch);
     void restartReading();
     void readAgain();
