@@ -124,10 +124,10 @@ double PskDemodulator::afcRangeHz() const
 {
     // With AFC on the carrier is pulled in from within most of a symbol rate (25 Hz at
     // 31.25 baud; a click on the waterfall lands within a few hertz). No further: on a
-    // crowded band the next station may be two symbol rates away, and a search reaching
-    // 50 Hz, set off by a noise peak, walked the carrier onto a stronger neighbour 60 Hz
-    // away before the wanted signal began. With AFC off the receiver only follows what
-    // lies well inside its filter.
+    // crowded band the next station may be two symbol rates (60 Hz) away, and a wider
+    // search, set off by a noise peak, walks the carrier onto a stronger neighbour before
+    // the wanted signal begins. With AFC off the receiver only follows what lies well
+    // inside its filter.
     return afc_ ? 0.8 * speed_ : speed_ / 4.0;
 }
 
