@@ -78,13 +78,18 @@ bool CoarseAfc::push(std::complex<float> z, double &offsetHz)
     ++averaged_;
 
     const double binHz = sampleRate_ / kSize;
-    const int reach = std::min(kSize / 2 - 2, int(power_ * range_ / binHz));
-    int best = 0;
-    for (int k = -reach; k <= reach; ++k)
-        if (average_[std::size_t((k + kSize) % kSize)] > average_[std::size_t((best + kSize) % kSize)])
+    constexpr int kEdge = kSize / 2 - 2;
+    auto bin = [&](double hz) { return std::clamp(int(std::lround(power_ * hz / binHz)), -kEdge, kEdge); };
+    auto at = [this](int k) { return average_[std::size_t((k + kSize) % kSize)]; };
+    const int first = bin(low_), last = bin(high_);
+    if (first > last)
+        return false;
+    int best = first;
+    for (int k = first; k <= last; ++k)
+        if (at(k) > at(best))
             best = k;
+    const float peak = at(best);
     const float mean = std::accumulate(average_.begin(), average_.end(), 0.0f) / kSize;
-    const float peak = average_[std::size_t((best + kSize) % kSize)];
     if (!(mean > 0.0f) || peak < lineRatio(power_) * mean) {
         candidate_ = kNoCandidate;
         return false;

@@ -17,8 +17,14 @@ public:
     CoarseAfc(const CoarseAfc &) = delete;
     CoarseAfc &operator=(const CoarseAfc &) = delete;
 
-    // Searches offsets within +-rangeHz.
-    void setRange(double hz) { range_ = hz; }
+    // Samples a block of the search; it needs two blocks to show a line in one place.
+    static constexpr int blockSize() { return kSize; }
+    // Searches offsets (signal minus mixer) between lowHz and highHz.
+    void setRange(double lowHz, double highHz)
+    {
+        low_ = lowHz;
+        high_ = highHz;
+    }
     // Feeds one baseband sample; returns true with the frequency error in Hz (signal
     // minus mixer) when a block is complete and its spectrum shows a clear line.
     bool push(std::complex<float> z, double &offsetHz);
@@ -30,7 +36,8 @@ private:
     static constexpr int kSize = 256;
     const int power_;
     const double sampleRate_;
-    double range_ = 50.0;
+    double low_ = -50.0;
+    double high_ = 50.0;
     std::vector<float> window_;
     std::vector<float> average_;
     int averaged_ = 0;

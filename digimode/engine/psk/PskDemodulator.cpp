@@ -84,8 +84,10 @@ void PskDemodulator::configure()
     coarseAfc_.push_back(std::make_unique<CoarseAfc>(2, kSamplesPerSymbol * speed_));
     if (quadrature_)
         coarseAfc_.push_back(std::make_unique<CoarseAfc>(4, kSamplesPerSymbol * speed_));
-    for (auto &search : coarseAfc_)
-        search->setRange(afcRangeHz());
+    // The signal can have begun up to three search blocks before the search is sure of
+    // it, and the symbols on their way through the filters come on top.
+    const double againSymbols = 3.0 * CoarseAfc::blockSize() / kSamplesPerSymbol + double(pipelineSymbols_);
+    recent_.setCapacity(std::size_t(std::ceil(againSymbols * kSampleRate / speed_)));
     reset();
 }
 
@@ -120,9 +122,13 @@ void PskDemodulator::buildSearchFilter()
 
 double PskDemodulator::afcRangeHz() const
 {
-    // With AFC on the carrier is pulled in from +-50 Hz; with it off the receiver only
-    // follows what lies well inside its filter.
-    return afc_ ? std::max(50.0, speed_ / 2.0) : speed_ / 4.0;
+    // With AFC on the carrier is pulled in from within most of a symbol rate (25 Hz at
+    // 31.25 baud; a click on the waterfall lands within a few hertz). No further: on a
+    // crowded band the next station may be two symbol rates (60 Hz) away, and a wider
+    // search, set off by a noise peak, walks the carrier onto a stronger neighbour before
+    // the wanted signal begins. With AFC off the receiver only follows what lies well
+    // inside its filter.
+    return afc_ ? 0.8 * speed_ : speed_ / 4.0;
 }
 
 void PskDemodulator::setCarrier(double hz)
@@ -134,8 +140,19 @@ void PskDemodulator::setCarrier(double hz)
     offset_ = 0.0;
     frequency_ = 0.0;
     handoffs_.clear();
+    aimSearches();
     for (auto &search : coarseAfc_)
         search->restart();
+}
+
+// The searches look where the carrier may go: within the range of where the operator
+// tuned, wherever the mixer stands now.
+void PskDemodulator::aimSearches()
+{
+    const double range = afcRangeHz();
+    const double mixer = carrier_ + offset_;
+    for (auto &search : coarseAfc_)
+        search->setRange(tuned_ - range - mixer, tuned_ + range - mixer);
 }
 
 double PskDemodulator::pendingRadPerSymbol() const
@@ -182,10 +199,9 @@ void PskDemodulator::setAfc(bool on)
     tuned_ = carrier_;
     offset_ = 0.0;
     afc_ = on;
-    for (auto &search : coarseAfc_) {
-        search->setRange(afcRangeHz());
+    aimSearches();
+    for (auto &search : coarseAfc_)
         search->restart();
-    }
     buildSearchFilter();
 }
 
@@ -197,26 +213,37 @@ void PskDemodulator::setFilter(int index)
 
 void PskDemodulator::reset()
 {
+    restartReading();
+    offset_ = 0.0;
+    aimSearches();
+    squareAgrees_ = false;
+    squelchHistory_.fill(false);
+    symbolIndex_ = 0;
+    bitIndex_ = 0;
+    recent_.clear();
+    sinceOpen_ = 0;
+    readAgainWanted_ = false;
+}
+
+// Everything that reads the signal starts afresh; where it is tuned stays.
+void PskDemodulator::restartReading()
+{
     msresamp_crcf_reset(filters_->resampler);
     firfilt_crcf_reset(filters_->bandPass);
     firfilt_crcf_reset(filters_->receive);
+    firfilt_crcf_reset(filters_->search);
     timing_->reset();
     for (auto &search : coarseAfc_)
         search->restart();
-    offset_ = 0.0;
     phase_ = 0.0;
     frequency_ = 0.0;
     handoffs_.clear();
-    squareAgrees_ = false;
     previous_ = {};
     quality_.reset();
     meanDifferential_ = 0.0;
     varicode_.reset();
     qpsk_.reset();
-    squelchHistory_.fill(false);
     pending_.clear();
-    symbolIndex_ = 0;
-    bitIndex_ = 0;
 }
 
 void PskDemodulator::retune(double offsetHz, bool fromSearch)
@@ -232,6 +259,14 @@ void PskDemodulator::retune(double offsetHz, bool fromSearch)
     const double applied = carrier_ + offset_ - before;
     if (applied == 0.0)
         return;
+    aimSearches();
+    // A station's preamble is short (a second of reversals at 31.25 baud) and the search
+    // spends most of it: BPSK reads it again, tuned, rather than meet the text with its
+    // timing, phase and levels learnt off the signal.
+    if (fromSearch && !quadrature_ && !readingAgain_ && sinceOpen_ >= std::size_t(CoarseAfc::blockSize())) {
+        readAgainWanted_ = true;
+        return;
+    }
     // What is still in the resampler and filters was mixed at the old frequency: the
     // carrier loop keeps its frequency until the first symbol mixed at the new one comes,
     // and the search must not see the old samples, or it would correct the error twice.
@@ -250,8 +285,28 @@ void PskDemodulator::retune(double offsetHz, bool fromSearch)
 void PskDemodulator::process(const float *samples, std::size_t count)
 {
     // In slices, so that a retune takes effect within a few milliseconds.
-    for (std::size_t done = 0; done < count; done += kSlice)
-        processSlice(samples + done, std::min(kSlice, count - done));
+    for (std::size_t done = 0; done < count; done += kSlice) {
+        const std::size_t n = std::min(kSlice, count - done);
+        recent_.append(samples + done, n);
+        sinceOpen_ += n;
+        processSlice(samples + done, n);
+        if (readAgainWanted_)
+            readAgain();
+    }
+}
+
+// The search has found a signal away from where the receiver listened: read the recent
+// input again at the new frequency, back to where the squelch was last open (what was
+// printed stays printed).
+void PskDemodulator::readAgain()
+{
+    readAgainWanted_ = false;
+    const std::vector<float> again = recent_.last(sinceOpen_);
+    restartReading();
+    readingAgain_ = true;
+    for (std::size_t done = 0; done < again.size(); done += kSlice)
+        processSlice(again.data() + done, std::min(kSlice, again.size() - done));
+    readingAgain_ = false;
 }
 
 void PskDemodulator::processSlice(const float *samples, std::size_t count)
@@ -277,6 +332,9 @@ void PskDemodulator::processSlice(const float *samples, std::size_t count)
 
 void PskDemodulator::onBaseband(std::complex<float> z)
 {
+    // The rest of this slice was mixed at the old frequency; it is read again.
+    if (readAgainWanted_)
+        return;
     std::complex<float> narrowed;
     firfilt_crcf_push(filters_->search, z);
     firfilt_crcf_execute(filters_->search, &narrowed);
@@ -386,6 +444,8 @@ void PskDemodulator::onSymbol(std::complex<float> y)
     if (wasOpen && !quality_.squelchOpen())
         squareAgrees_ = false;
     squelchHistory_[std::size_t(symbolIndex_) % kHistory] = quality_.squelchOpen();
+    if (quality_.squelchOpen())
+        sinceOpen_ = 0;
 
     if (quadrature_) {
         // The phase change carries the code pair; the decoder judges it against the

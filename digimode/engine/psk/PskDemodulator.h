@@ -4,6 +4,7 @@
 #include "CoarseAfc.h"
 #include "Demodulator.h"
 #include "QpskReadings.h"
+#include "RecentInput.h"
 #include "SignalQuality.h"
 #include "SymbolTiming.h"
 #include "Varicode.h"
@@ -38,7 +39,10 @@ private:
     void configure();
     void buildBandPass();
     void buildSearchFilter();
+    void aimSearches();
     void retune(double offsetHz, bool fromSearch);
+    void restartReading();
+    void readAgain();
     void processSlice(const float *samples, std::size_t count);
     void onBaseband(std::complex<float> z);
     void searchDecides(const std::array<bool, 2> &found, const std::array<double, 2> &offset);
@@ -69,6 +73,14 @@ private:
     std::complex<double> phasor_{1.0, 0.0};
     std::complex<double> step_{1.0, 0.0};
     int renormalise_ = 0;
+
+    // Input kept to be read again when the search finds a signal (see readAgain), and
+    // how much of it came since the squelch was last open: what was printed is not read
+    // twice.
+    RecentInput recent_;
+    std::size_t sinceOpen_ = 0;
+    bool readAgainWanted_ = false;
+    bool readingAgain_ = false;
 
     std::unique_ptr<Filters> filters_;
     std::unique_ptr<SymbolTiming> timing_;

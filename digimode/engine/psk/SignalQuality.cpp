@@ -17,15 +17,25 @@ constexpr double kSquelchSymbolSnrDb = 2.0;
 constexpr double kSquelchHysteresisDb = 1.5;
 constexpr long kSymbolsToOpen = 16;
 constexpr long kQpskUnconfirmedWait = 64;
-// A signal that stops: the symbol power of the last few symbols falls far below the mean
-// long before the moments notice; the squelch closes at once.
+// A signal that stops: the symbol power of the last few symbols falls to the noise long
+// before the moments notice; the squelch closes at once when most of the signal's part
+// of the power is gone (a weak signal's end hardly lowers the total).
 constexpr double kRecentSmoothing = 1.0 / 4.0;
-constexpr double kCollapse = 0.05;
+constexpr double kCollapse = 0.1;
+// And a signal that starts lifts it far above: noise alone keeps the mean of the last few
+// within a factor of two or three of the long mean.
+constexpr double kRise = 4.0;
 // The phase step from symbol to symbol, raised to the constellation's power, strips the
 // keying: its mean points at the frequency error (rad per symbol, times M), whether the
 // carrier loop has locked or not.
+// Noise alone leaves the mean at about 0.13 (sqrt(a / (2 - a)) for smoothing a), above
+// 0.3 only a few times in a thousand. BPSK's squared steps keep a mean of 0.6 or more down
+// to the weakest signal it reads, and asks for that much: a carrier loop pulled by noise
+// wanders a couple of hertz off before the signal comes. QPSK's fourth power loses most
+// of the mean at low S/N; its loop trusts only small steps instead.
 constexpr double kStepSmoothing = 1.0 / 32.0;
-constexpr double kStepShowsFrequency = 0.1;
+constexpr double kStepShowsFrequencyBpsk = 0.3;
+constexpr double kStepShowsFrequencyQpsk = 0.1;
 constexpr long kStepsToTrust = 16;
 // The carrier loop counts as locked while the mean of cos(M * phase error) stays above this.
 constexpr double kLockSmoothing = 1.0 / 16.0;
@@ -62,10 +72,14 @@ void SignalQuality::observe(std::complex<float> y, std::complex<float> a)
     // A plain mean over the first symbols, so the estimate is ready within a few
     // symbols of a fresh start rather than after the averaging time.
     const double power = std::norm(y);
+    recentPower_ += kRecentSmoothing * (power - recentPower_);
+    // A signal has come: moments that mix the noise before it with the signal read as
+    // no constant-envelope signal at all, for as long as the noise stays in the mean.
+    if (symbols_ >= kSymbolsToOpen && recentPower_ > kRise * moment2_)
+        symbols_ = 0;
     const double weight = std::max(kMomentSmoothing, 1.0 / double(++symbols_));
     moment2_ += weight * (power - moment2_);
     moment4_ += weight * (power * power - moment4_);
-    recentPower_ += kRecentSmoothing * (power - recentPower_);
 
     const int m = quadrature_ ? 4 : 2;
     lockMean_ += kLockSmoothing * (unitPower(a, m).real() - lockMean_);
@@ -77,13 +91,18 @@ void SignalQuality::observe(std::complex<float> y, std::complex<float> a)
     }
 }
 
+// The M2M4 estimator: for a constant-modulus signal in Gaussian noise,
+// S = sqrt(2 M2^2 - M4) and N = M2 - S.
+double SignalQuality::signalPower() const
+{
+    return std::sqrt(std::max(0.0, 2.0 * moment2_ * moment2_ - moment4_));
+}
+
 double SignalQuality::symbolSnrDb() const
 {
-    // The M2M4 estimator: for a constant-modulus signal in Gaussian noise,
-    // S = sqrt(2 M2^2 - M4) and N = M2 - S.
     if (!(moment2_ > 1e-30))
         return kSnrFloorDb;
-    const double signal = std::sqrt(std::max(0.0, 2.0 * moment2_ * moment2_ - moment4_));
+    const double signal = signalPower();
     const double noise = moment2_ - signal;
     if (signal <= 0.0)
         return kSnrFloorDb;
@@ -100,7 +119,8 @@ bool SignalQuality::carrierLocked() const
 bool SignalQuality::stepFrequency(double &radPerSymbol) const
 {
     // A young mean (after a start or a retune) says more about the noise.
-    if (steps_ < kStepsToTrust || std::abs(stepMean_) <= kStepShowsFrequency)
+    const double shows = quadrature_ ? kStepShowsFrequencyQpsk : kStepShowsFrequencyBpsk;
+    if (steps_ < kStepsToTrust || std::abs(stepMean_) <= shows)
         return false;
     radPerSymbol = std::arg(stepMean_) / (quadrature_ ? 4.0 : 2.0);
     return true;
@@ -109,7 +129,8 @@ bool SignalQuality::stepFrequency(double &radPerSymbol) const
 void SignalQuality::updateSquelch(double loopFrequency, bool tuningConfirmed)
 {
     const double level = squelch_ ? kSquelchSymbolSnrDb - kSquelchHysteresisDb : kSquelchSymbolSnrDb;
-    const bool present = symbolSnrDb() > level && recentPower_ > kCollapse * moment2_;
+    const double signal = signalPower();
+    const bool present = symbolSnrDb() > level && recentPower_ > moment2_ - (1.0 - kCollapse) * signal;
     presentFor_ = present ? presentFor_ + 1 : 0;
     if (squelch_ || !present) {
         squelch_ = present;

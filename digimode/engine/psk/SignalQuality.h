@@ -40,6 +40,8 @@ public:
     static constexpr double kSnrCeilingDb = 60.0;
 
 private:
+    double signalPower() const;
+
     const bool quadrature_;
     long symbols_ = 0;
     // Second and fourth moments of the symbol magnitudes, and the power of the last few.

@@ -184,7 +184,7 @@ void EngineTest::afcPullsTheCarrier()
 {
     TMMVARI engine;
     engine.setChannelAfc(0, 1);
-    engine.setChannelCarrier(0, 1460);
+    engine.setChannelCarrier(0, 1480);
     RxText rx(engine);
     feedAll(engine, pskSignal(1500.0));
     QCOMPARE(engine.ChannelCarrier(0), 1500);

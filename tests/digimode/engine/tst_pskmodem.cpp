@@ -98,9 +98,11 @@ void PskModemTest::afcPullsCarrier_data()
 {
     QTest::addColumn<bool>("quadrature");
     QTest::addColumn<double>("offsetHz");
-    QTest::newRow("bpsk +45 Hz") << false << 45.0;
-    QTest::newRow("bpsk -37 Hz") << false << -37.0;
-    QTest::newRow("qpsk +30 Hz") << true << 30.0;
+    // The search reaches most of a symbol rate (25 Hz at 31.25 baud), no further: the
+    // next station on a crowded band may be 60 Hz away.
+    QTest::newRow("bpsk +22 Hz") << false << 22.0;
+    QTest::newRow("bpsk -20 Hz") << false << -20.0;
+    QTest::newRow("qpsk +20 Hz") << true << 20.0;
 }
 
 void PskModemTest::afcPullsCarrier()
