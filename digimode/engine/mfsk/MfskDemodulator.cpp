@@ -251,6 +251,11 @@ void MfskDemodulator::replay()
     firfilt_crcf_reset(bandPass_);
     std::fill(filtered_.begin(), filtered_.end(), std::complex<float>(0.0f, 0.0f));
     std::fill(raw_.begin(), raw_.end(), std::complex<float>(0.0f, 0.0f));
+    // The S/N that scales the soft decisions is measured again too: measured before a
+    // move, part of the tone set lay where the noise is measured, and the signal read as
+    // nothing would make every symbol read again an erasure.
+    signal_ = noise_ = 0.0;
+    measured_ = 0;
     const auto kept = std::int64_t(history_.size());
     const std::int64_t from = std::max({replayFrom_, samples_ - kept, std::int64_t(0)});
     const std::int64_t last = sync_.lastDecision();
@@ -263,6 +268,7 @@ void MfskDemodulator::replay()
             continue;
         transform(filtered_);
         measureTones();
+        measureSignal();
         clarity.push_back(decideSymbol());
         bits.insert(bits.end(), softBits_.begin(), softBits_.end());
     }
