@@ -21,9 +21,10 @@ constexpr double kSignalWeight = 0.02;
 constexpr double kSoftScale = 6.0;
 constexpr double kNoiseBandwidthHz = 2500.0;
 constexpr std::size_t kBlock = 512;
-// Symbols kept for reading again: the time to find the timing and to place the tone set
-// (a profile of about fifty symbols), with the interleaver's span before it.
-constexpr int kReplaySymbols = 128;
+// Symbols kept for reading again: the time to place the tone set (a profile of fifty to
+// seventy symbols), to find the timing again after a move (some twenty), with room
+// for a weak signal and the interleaver's span before it.
+constexpr int kReplaySymbols = 192;
 // Symbols that show where a signal begins.
 constexpr std::size_t kStartSymbols = 8;
 // Symbols without timing after which the signal is gone; a short fade keeps it.
@@ -251,6 +252,11 @@ void MfskDemodulator::replay()
     firfilt_crcf_reset(bandPass_);
     std::fill(filtered_.begin(), filtered_.end(), std::complex<float>(0.0f, 0.0f));
     std::fill(raw_.begin(), raw_.end(), std::complex<float>(0.0f, 0.0f));
+    // The S/N that scales the soft decisions is measured again too: measured before a
+    // move, part of the tone set lay where the noise is measured, and the signal read as
+    // nothing would make every symbol read again an erasure.
+    signal_ = noise_ = 0.0;
+    measured_ = 0;
     const auto kept = std::int64_t(history_.size());
     const std::int64_t from = std::max({replayFrom_, samples_ - kept, std::int64_t(0)});
     const std::int64_t last = sync_.lastDecision();
@@ -263,6 +269,7 @@ void MfskDemodulator::replay()
             continue;
         transform(filtered_);
         measureTones();
+        measureSignal();
         clarity.push_back(decideSymbol());
         bits.insert(bits.end(), softBits_.begin(), softBits_.end());
     }
@@ -407,9 +414,13 @@ void MfskDemodulator::followTones()
         return;
     afcHz_ = std::clamp(afcHz_ + audio * move->hz, -afc_.rangeHz(), afc_.rangeHz());
     retune();
-    // Symbols read whole tones off decode to nonsense: read them again at the new tuning.
-    if (move->wholeTones)
+    // Symbols read whole tones off decode to nonsense: read them again at the new tuning,
+    // at a timing found there too (off their bins the tones show the symbol edges only
+    // faintly, and the timing found from them can be a few steps wrong).
+    if (move->wholeTones) {
         acquired_ = false;
+        sync_.restart();
+    }
 }
 
 std::unique_ptr<Demodulator> makeMfskDemodulator(Sideband sideband)

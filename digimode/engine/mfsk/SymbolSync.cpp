@@ -8,6 +8,9 @@ namespace digimode::mfsk {
 namespace {
 // The timing average forgets over about this many symbols.
 constexpr double kTimingWeight = 1.0 / 24.0;
+// Symbols averaged before the timing counts as known: the edges of a few symbols say
+// little, and a timing a few steps wrong would have what was kept read again wrongly.
+constexpr int kSettleSymbols = 16;
 // The clock fit weighs the last few hundred symbols.
 constexpr double kClockMemory = 0.997;
 // The timing is known while the best phase stands this much above the average of all
@@ -30,11 +33,17 @@ void SymbolSync::configure(int phases)
 
 void SymbolSync::reset()
 {
-    average_.assign(std::size_t(phases_), 0.0);
     step_ = -1;
     next_ = phases_ - 1;
     lastDecision_ = -1;
     symbols_ = 0;
+    restart();
+}
+
+void SymbolSync::restart()
+{
+    average_.assign(std::size_t(phases_), 0.0);
+    averaged_ = 0;
     locked_ = false;
     lastPhase_ = 0.0;
     unwrapped_ = 0.0;
@@ -76,7 +85,9 @@ bool SymbolSync::push(double metric)
     const double peak = *std::max_element(average_.begin(), average_.end());
     const double here = average_[std::size_t(step_ % phases_)];
     // Seen once clear and at hand; kept until it fades into the noise or drifts away.
-    if (locked_)
+    if (++averaged_ < kSettleSymbols)
+        locked_ = false;
+    else if (locked_)
         locked_ = peak > kKeptContrast * mean && std::abs(error) < 2.5;
     else
         locked_ = peak > kContrast * mean && std::abs(error) < 1.5;

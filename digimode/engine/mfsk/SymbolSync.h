@@ -12,6 +12,10 @@ class SymbolSync {
 public:
     void configure(int phases);
     void reset();
+    // Forgets the timing found so far (the tones were analysed off their bins, a whole
+    // tone or more away): it is found again from the next symbols, while the analysis
+    // steps count on, so decisions before and after stay on one count.
+    void restart();
 
     // The sync measure of the newest analysis (one per phase step); true when this step
     // is where a symbol is to be decided.
@@ -37,6 +41,7 @@ private:
     std::int64_t next_ = 0;
     std::int64_t lastDecision_ = -1;
     std::int64_t symbols_ = 0;
+    int averaged_ = 0; // symbols in the average since it was last cleared
     bool locked_ = false;
     // Weighted straight-line fit of the unwrapped best phase over the symbol count.
     double lastPhase_ = 0.0;

@@ -1,8 +1,8 @@
 // Where an MFSK signal's tone set lies: a coarse estimate from the edges of the averaged
 // spectrum of many symbols (whole tones off), and a fine one from how each symbol's tone
 // leans toward the points half a spacing either side (a fraction of a tone off). An
-// operator clicks anywhere on the signal's trace: the coarse estimate searches half the
-// signal's width either side of the click.
+// operator clicks anywhere on the signal's trace: the coarse estimate searches the
+// signal's whole width either side of the click.
 #pragma once
 
 #include "MfskMode.h"
@@ -37,8 +37,10 @@ public:
     // to place it, and the operator's tuning is all there is.
     bool placed() const { return placed_; }
 
-    // How far from the operator's carrier the tone set is searched and followed.
-    double rangeHz() const { return 0.5 * mode_.tones * mode_.baud; }
+    // How far from the operator's carrier the tone set is searched and followed: the
+    // signal's whole width, so that a click on an outermost tone, or a little beyond it,
+    // still finds the set with room to spare.
+    double rangeHz() const { return mode_.tones * mode_.baud; }
 
 private:
     double at(int point) const;

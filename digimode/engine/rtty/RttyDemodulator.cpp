@@ -14,8 +14,9 @@ constexpr double kShiftHz = 170.0;
 constexpr std::size_t kDecimation = 8;
 constexpr double kRate = kSampleRate / double(kDecimation); // 1378.125 Hz
 constexpr unsigned kDecimatorTaps = 143;
-// The AFC pulls a signal from this far off the set carrier.
-constexpr double kAfcRangeHz = 60.0;
+// The AFC pulls a signal from this far off the set carrier: a click on the mark or the
+// space tone, and a little beyond it, still finds the pair.
+constexpr double kAfcRangeHz = 0.5 * kShiftHz + 25.0;
 // Within this many bauds of the tones the fine measure steers the AFC.
 constexpr double kFineAfcBauds = 0.25;
 // Speeds the decimated band can carry with the tone pair and its keying sidebands.
@@ -25,6 +26,15 @@ constexpr double kMaxBaud = 150.0;
 // a signal at the limit of decoding passes the squelch's level within half a second.
 // Longer, and the noise decoded just before a signal would be shown with it.
 constexpr double kSquelchWaitSeconds = 0.6;
+// What is kept for framing again once the tone pair is found: the pair shows in the
+// spectrum within a second of a clear signal, a weak one within two or three.
+constexpr double kReplaySeconds = 4.0;
+// A signal the squelch lets through but whose pair the spectrum cannot place (too weak
+// to stand out in its bins) is read where the operator put it, after this many frames.
+constexpr int kUnplacedFrames = 5;
+// After this many spectrum frames (about two seconds) with the squelch shut the signal
+// has gone: the next one is searched for and read from its own start.
+constexpr int kLostFrames = 11;
 // Receive band-pass half widths beyond the tones, in bauds: 0 widest .. 3 narrowest.
 // The narrowest still passes the first keying sidebands of both tones.
 constexpr std::array<double, 4> kBandPassBauds = {3.0, 2.0, 1.4, 1.0};
@@ -72,6 +82,12 @@ void RttyDemodulator::setCarrier(double hz)
     nco_crcf_set_frequency(afcMixer_, 0.0f);
     spectrum_.reset();
     open_ = false;
+    // What was heard at the old carrier is not framed again at the new one.
+    acquired_ = false;
+    replayFrom_ = now_ + 1;
+    verdicts_.clear();
+    sighted_.reset();
+    openWhileSearching_ = 0;
 }
 
 void RttyDemodulator::setSpeed(double baud)
@@ -129,10 +145,23 @@ void RttyDemodulator::reset()
     discriminator_.reset();
     framer_.reset();
     decoder_.reset();
-    open_ = false;
+    open_ = gate_ = false;
     framer_.setSignalHeard(false);
     held_.clear();
-    warmUp_ = bandPassTaps_ + std::size_t(std::ceil(kRate / baud_)) + kDecimatorTaps / kDecimation;
+    verdicts_.clear();
+    history_.assign(std::size_t(kReplaySeconds * kRate), {0.0f, 0.0f});
+    now_ = 0;
+    replayFrom_ = 0;
+    acquired_ = false;
+    sighted_.reset();
+    openWhileSearching_ = 0;
+    shutFrames_ = 0;
+    warmUp_ = warmUpSamples();
+}
+
+std::size_t RttyDemodulator::warmUpSamples() const
+{
+    return bandPassTaps_ + std::size_t(std::ceil(kRate / baud_)) + kDecimatorTaps / kDecimation;
 }
 
 void RttyDemodulator::process(const float *samples, std::size_t count)
@@ -156,11 +185,20 @@ void RttyDemodulator::process(const float *samples, std::size_t count)
 void RttyDemodulator::processDecimated(std::complex<float> y)
 {
     ++now_;
+    history_[std::size_t(now_) % history_.size()] = y;
     if (spectrum_.push(y)) {
         followTones();
         decideSquelch();
     }
+    // Without AFC the operator's tuning is where the pair is.
+    if (!acquired_ && !afc_)
+        acquire(afcOffset_);
+    if (acquired_)
+        read(y, now_);
+}
 
+void RttyDemodulator::read(std::complex<float> y, long at)
+{
     std::complex<float> corrected;
     nco_crcf_mix_down(afcMixer_, y, &corrected);
     nco_crcf_step(afcMixer_);
@@ -176,30 +214,46 @@ void RttyDemodulator::processDecimated(std::complex<float> y)
     }
     if (const auto code = framer_.push(v)) {
         if (const auto c = decoder_.decode(*code); c && *c != '\a')
-            onCharacter(static_cast<unsigned char>(*c));
+            onCharacter(static_cast<unsigned char>(*c), at);
     }
 }
 
-void RttyDemodulator::onCharacter(unsigned char c)
+void RttyDemodulator::onCharacter(unsigned char c, long at)
 {
-    if ((open_ || !squelch()) && held_.empty())
+    if ((gate_ || !squelch()) && held_.empty())
         emitChar(c);
     else
-        held_.push_back({c, now_});
+        held_.push_back({c, at});
 }
 
 void RttyDemodulator::decideSquelch()
 {
     open_ = Demodulator::squelchOpen();
-    framer_.setSignalHeard(open_);
-    if (open_ || !squelch()) {
+    verdicts_.push_back({now_, open_});
+    // One verdict from before the history stays: it is in force where a replay starts.
+    const long oldest = now_ - long(history_.size());
+    while (verdicts_.size() > 1 && verdicts_[1].at <= oldest)
+        verdicts_.pop_front();
+    shutFrames_ = open_ ? 0 : shutFrames_ + 1;
+    if (acquired_ && afc_ && squelch() && shutFrames_ == kLostFrames) {
+        acquired_ = false;
+        replayFrom_ = now_ + 1;
+    }
+    applyVerdict(open_, now_);
+}
+
+void RttyDemodulator::applyVerdict(bool open, long at)
+{
+    gate_ = open;
+    framer_.setSignalHeard(open);
+    if (open || !squelch()) {
         for (const Held &h : held_)
             emitChar(h.c);
         held_.clear();
         return;
     }
     const long wait = long(kSquelchWaitSeconds * kRate);
-    while (!held_.empty() && held_.front().at + wait < now_)
+    while (!held_.empty() && held_.front().at + wait < at)
         held_.pop_front();
 }
 
@@ -208,10 +262,14 @@ void RttyDemodulator::followTones()
     const auto residual = discriminator_.takeFrequencyError();
     if (!afc_)
         return;
+    const auto centre = spectrum_.toneCentre(kAfcRangeHz);
+    if (!acquired_) {
+        search(centre);
+        return;
+    }
     // Far off, the spectrum finds the tone pair; close in, the detectors' own phase turn
     // is the finer measure (the spectrum of keyed tones leans toward the busier tone).
     const double closeIn = std::max(kFineAfcBauds * baud_, 12.0);
-    const auto centre = spectrum_.toneCentre(kAfcRangeHz);
     if (centre && std::abs(*centre - afcOffset_) > closeIn)
         afcOffset_ += 0.5 * (*centre - afcOffset_);
     else if (residual)
@@ -220,6 +278,54 @@ void RttyDemodulator::followTones()
         return;
     afcOffset_ = std::clamp(afcOffset_, -kAfcRangeHz, kAfcRangeHz);
     nco_crcf_set_frequency(afcMixer_, float(radiansPerSample(afcOffset_, kRate)));
+}
+
+void RttyDemodulator::search(std::optional<double> centre)
+{
+    // Two spectra in a row that place the pair alike place it; a weak signal that opens
+    // the squelch but never shows its pair is read at the operator's tuning.
+    const double closeIn = std::max(kFineAfcBauds * baud_, 12.0);
+    if (centre && sighted_ && std::abs(*centre - *sighted_) <= closeIn) {
+        acquire(*centre);
+        return;
+    }
+    sighted_ = centre;
+    openWhileSearching_ = open_ ? openWhileSearching_ + 1 : 0;
+    if (openWhileSearching_ >= kUnplacedFrames)
+        acquire(afcOffset_);
+}
+
+void RttyDemodulator::acquire(double offset)
+{
+    afcOffset_ = std::clamp(offset, -kAfcRangeHz, kAfcRangeHz);
+    acquired_ = true;
+    sighted_.reset();
+    openWhileSearching_ = 0;
+    replay();
+}
+
+void RttyDemodulator::replay()
+{
+    // Frame what was kept from its start, at the tuning found, through the squelch's
+    // verdicts of the time; then the newest samples follow live.
+    nco_crcf_reset(afcMixer_);
+    nco_crcf_set_frequency(afcMixer_, float(radiansPerSample(afcOffset_, kRate)));
+    firfilt_crcf_reset(bandPass_);
+    discriminator_.reset();
+    framer_.reset();
+    decoder_.reset();
+    warmUp_ = warmUpSamples();
+    const long kept = long(history_.size());
+    const long from = std::max({replayFrom_, now_ - kept + 1, 1L});
+    std::size_t next = 0;
+    gate_ = false;
+    for (long n = from; n < now_; ++n) {
+        for (; next < verdicts_.size() && verdicts_[next].at <= n; ++next)
+            applyVerdict(verdicts_[next].open, n);
+        read(history_[std::size_t(n) % history_.size()], n);
+    }
+    for (; next < verdicts_.size(); ++next)
+        applyVerdict(verdicts_[next].open, now_);
 }
 
 double RttyDemodulator::signalToNoiseDb() const

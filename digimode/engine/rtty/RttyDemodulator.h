@@ -1,4 +1,7 @@
 // RTTY receiver: 170 Hz shift FSK, 1 start bit, 5 data bits, 1 to 2 stop bits, ITA2.
+// The operator clicks anywhere on the signal's trace, mark and space included: the tone
+// pair around the click is found first, and what was heard meanwhile is kept and framed
+// once the pair is known, so a transmission is read from its first character.
 #pragma once
 
 #include "Baudot.h"
@@ -10,6 +13,7 @@
 #include <array>
 #include <complex>
 #include <deque>
+#include <optional>
 #include <vector>
 
 struct nco_crcf_s;
@@ -41,10 +45,16 @@ public:
 private:
     void configure();
     void designBandPass();
+    std::size_t warmUpSamples() const;
     void processDecimated(std::complex<float> y);
+    void read(std::complex<float> y, long at);
     void followTones();
+    void search(std::optional<double> centre);
+    void acquire(double offset);
+    void replay();
     void decideSquelch();
-    void onCharacter(unsigned char c);
+    void applyVerdict(bool open, long at);
+    void onCharacter(unsigned char c, long at);
 
     Sideband sideband_;
     double carrier_ = 1500.0;
@@ -67,15 +77,32 @@ private:
     rtty::StartStopFramer framer_;
     baudot::Decoder decoder_;
 
+    // Acquisition. The decimated baseband at the operator's carrier (before the AFC's
+    // correction), by decimated sample index; nothing before replayFrom_ is framed again.
+    std::vector<std::complex<float>> history_;
+    long now_ = 0; // index of the newest decimated sample
+    long replayFrom_ = 0;
+    bool acquired_ = false;         // the tone pair is placed: characters are framed
+    std::optional<double> sighted_; // the pair's centre in the last spectrum, to be confirmed
+    int openWhileSearching_ = 0;    // spectrum frames with the squelch open and no pair placed
+    int shutFrames_ = 0;            // spectrum frames in a row with the squelch shut
+
     // The squelch. The spectrum's S/N rises over a few frames after a signal starts:
-    // characters decoded while it is shut wait to see whether it opens.
-    bool open_ = false;
+    // characters decoded while it is shut wait to see whether it opens. Its verdicts are
+    // kept for the history, so a character framed again meets the verdicts it would have
+    // met when it was heard.
+    bool open_ = false; // the newest verdict
+    bool gate_ = false; // the verdict in force where the framing is
+    struct Verdict {
+        long at;
+        bool open;
+    };
+    std::deque<Verdict> verdicts_;
     struct Held {
         unsigned char c;
         long at; // decimated sample it was decoded at
     };
     std::deque<Held> held_;
-    long now_ = 0;
 };
 
 } // namespace digimode

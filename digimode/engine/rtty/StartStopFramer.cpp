@@ -139,8 +139,9 @@ std::optional<double> StartStopFramer::crossingNear(double t, bool falling) cons
 
 std::optional<unsigned> StartStopFramer::evaluate(double crossing)
 {
+    // Noise keeps a rhythm now and then; only a signal's rhythm predicts the next edge.
     std::optional<double> predicted;
-    if (lastMeasured_) {
+    if (lastMeasured_ && signalHeard_) {
         const double p = lastUsed_ + period_ * bit_;
         if (std::abs(crossing - p) < kRhythmWindow * bit_)
             predicted = p;
@@ -211,7 +212,7 @@ std::optional<unsigned> StartStopFramer::coast(double start)
 
 void StartStopFramer::measureRhythm(double measured)
 {
-    if (!lastMeasured_)
+    if (!lastMeasured_ || !signalHeard_)
         return;
     const double spacing = (measured - *lastMeasured_) / bit_;
     // Back to back, characters are 7, 7.5 or 8 bits apart (one, one and a half or two
@@ -228,8 +229,6 @@ void StartStopFramer::measureRhythm(double measured)
     }
     otherHalves_ = 0.0;
     period_ += 0.05 * (spacing - period_);
-    if (!signalHeard_)
-        return;
     // The clock: deviations from the whole number of half bits; their sum telescopes,
     // so it is as good as the first and last edges of a run.
     deviation_ = kClockMemory * deviation_ + (spacing - halves);

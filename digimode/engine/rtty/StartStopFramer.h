@@ -26,8 +26,9 @@ public:
     // further apart than the clock of this receiver says they should.
     double clockErrorPpm() const;
     // Whether a signal is there (the squelch is open). Noise keeps a rhythm of its own
-    // now and then: without a signal the rhythm neither places characters nor measures
-    // the clock, so it cannot misplace the first characters of a signal either.
+    // now and then: without a signal the rhythm is neither learnt nor used (it neither
+    // predicts nor places characters) and the clock is not measured, so a rhythm of the
+    // noise cannot misplace the first characters of a signal.
     void setSignalHeard(bool heard) { signalHeard_ = heard; }
 
 private:

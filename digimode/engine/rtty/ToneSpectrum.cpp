@@ -16,6 +16,9 @@ constexpr double kAverageWeight = 0.15;
 // (inside the flat part of the decimating filter).
 constexpr double kNoiseEdgeHz = 550.0;
 constexpr double kNoiseBandwidthHz = 2500.0;
+// The weaker tone of a pair holds at least this share of the stronger's power: a sender
+// idling between characters still keys one start bit in about eight bits to space.
+constexpr double kToneBalance = 0.05;
 } // namespace
 
 ToneSpectrum::ToneSpectrum() = default;
@@ -80,15 +83,25 @@ double ToneSpectrum::power(int bin) const
     return average_[std::size_t(k)];
 }
 
-double ToneSpectrum::pairScore(int centreBin) const
+int ToneSpectrum::toneHalfBins() const
 {
     // Each tone's power lies within about half a baud of it.
-    const int half = std::max(2, int(std::lround(0.5 * baud_ / binHz_)));
-    const int offset = int(std::lround(0.5 * shift_ / binHz_));
+    return std::max(2, int(std::lround(0.5 * baud_ / binHz_)));
+}
+
+double ToneSpectrum::toneScore(int toneBin) const
+{
+    const int half = toneHalfBins();
     double sum = 0.0;
     for (int d = -half; d <= half; ++d)
-        sum += power(centreBin - offset + d) + power(centreBin + offset + d);
+        sum += power(toneBin + d);
     return sum;
+}
+
+double ToneSpectrum::pairScore(int centreBin) const
+{
+    const int offset = int(std::lround(0.5 * shift_ / binHz_));
+    return toneScore(centreBin - offset) + toneScore(centreBin + offset);
 }
 
 double ToneSpectrum::noiseDensity(double offset) const
@@ -119,10 +132,16 @@ std::optional<double> ToneSpectrum::toneCentre(double range) const
         scores.push_back(pairScore(k));
     const auto best = std::max_element(scores.begin(), scores.end());
     const int at = int(best - scores.begin());
-    const int half = std::max(2, int(std::lround(0.5 * baud_ / binHz_)));
-    const double noise = noiseDensity(double(at - reach) * binHz_) * 2.0 * (2 * half + 1);
+    const double toneNoise = noiseDensity(double(at - reach) * binHz_) * (2 * toneHalfBins() + 1);
     // A pair must stand well above what noise alone would give in the same bins.
-    if (!(*best > 1.5 * noise) || noise <= 0.0)
+    if (!(*best > 3.0 * toneNoise) || toneNoise <= 0.0)
+        return std::nullopt;
+    // And both its tones must show: a lone tone (a sender idling on mark) fits a pair
+    // either side of it, and says nothing of where the pair is.
+    const int offset = int(std::lround(0.5 * shift_ / binHz_));
+    const double lower = toneScore(at - reach - offset) - toneNoise;
+    const double upper = toneScore(at - reach + offset) - toneNoise;
+    if (std::min(lower, upper) < kToneBalance * std::max(lower, upper))
         return std::nullopt;
     double fraction = 0.0;
     if (at > 0 && at + 1 < int(scores.size())) {

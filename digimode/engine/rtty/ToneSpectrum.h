@@ -35,6 +35,8 @@ public:
 private:
     double binOf(double hz) const { return hz / binHz_; }
     double power(int bin) const;
+    int toneHalfBins() const;
+    double toneScore(int toneBin) const;
     double pairScore(int centreBin) const;
     double noiseDensity(double offset) const;
 

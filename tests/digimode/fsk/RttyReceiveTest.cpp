@@ -144,15 +144,15 @@ void RttyReceiveTest::squelchLetsTheStartThrough_data()
 {
     QTest::addColumn<double>("snr");
     QTest::addColumn<double>("maxCer");
-    QTest::newRow("0 dB") << 0.0 << 0.1;
-    QTest::newRow("-6 dB") << -6.0 << 0.1;
+    QTest::newRow("0 dB") << 0.0 << 0.05;
+    QTest::newRow("-6 dB") << -6.0 << 0.05;
 }
 
 // A station that keys up with a single idle character, after ten seconds of noise: the
 // noise prints (almost) nothing, and the characters decoded while the S/N reading still
 // rises are not lost. Without a squelch the noise alone makes a CER of 30 %. (The bound
-// is the squelch's: the first words after noise still come out garbled, about 7 % of
-// this text, while the AFC and the detectors' levels come back from the noise.)
+// is the squelch's: what the noise decodes to in the last moment before the S/N reading
+// opens it still shows, a few characters.)
 void RttyReceiveTest::squelchLetsTheStartThrough()
 {
     QFETCH(double, snr);
