@@ -269,8 +269,7 @@ void RttyDemodulator::followTones()
     }
     // Far off, the spectrum finds the tone pair; close in, the detectors' own phase turn
     // is the finer measure (the spectrum of keyed tones leans toward the busier tone).
-    const double closeIn = std::max(kFineAfcBauds * baud_, 12.0);
-    if (centre && std::abs(*centre - afcOffset_) > closeIn)
+    if (centre && std::abs(*centre - afcOffset_) > closeInHz())
         afcOffset_ += 0.5 * (*centre - afcOffset_);
     else if (residual)
         afcOffset_ += 0.3 * *residual;
@@ -280,12 +279,16 @@ void RttyDemodulator::followTones()
     nco_crcf_set_frequency(afcMixer_, float(radiansPerSample(afcOffset_, kRate)));
 }
 
+double RttyDemodulator::closeInHz() const
+{
+    return std::max(kFineAfcBauds * baud_, 12.0);
+}
+
 void RttyDemodulator::search(std::optional<double> centre)
 {
     // Two spectra in a row that place the pair alike place it; a weak signal that opens
     // the squelch but never shows its pair is read at the operator's tuning.
-    const double closeIn = std::max(kFineAfcBauds * baud_, 12.0);
-    if (centre && sighted_ && std::abs(*centre - *sighted_) <= closeIn) {
+    if (centre && sighted_ && std::abs(*centre - *sighted_) <= closeInHz()) {
         acquire(*centre);
         return;
     }
@@ -319,6 +322,7 @@ void RttyDemodulator::replay()
     const long from = std::max({replayFrom_, now_ - kept + 1, 1L});
     std::size_t next = 0;
     gate_ = false;
+    framer_.setSignalHeard(false);
     for (long n = from; n < now_; ++n) {
         for (; next < verdicts_.size() && verdicts_[next].at <= n; ++next)
             applyVerdict(verdicts_[next].open, n);

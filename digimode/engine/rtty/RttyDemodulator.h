@@ -49,6 +49,7 @@ private:
     void processDecimated(std::complex<float> y);
     void read(std::complex<float> y, long at);
     void followTones();
+    double closeInHz() const;
     void search(std::optional<double> centre);
     void acquire(double offset);
     void replay();

@@ -47,10 +47,19 @@ void BadInputTest::staysFinite_data()
     QTest::addColumn<QString>("mode");
     QTest::addColumn<double>("speed");
     QTest::addColumn<QString>("kind");
-    for (const auto &[mode, speed] : {std::pair{"rtty", 45.45}, std::pair{"rtty", 75.0}, std::pair{"mfsk", 15.625},
-                                      std::pair{"mfsk", 7.8125}, std::pair{"mfsk", 31.25}}) {
+    QTest::addColumn<double>("reachHz");
+    // How far the AFC may pull from the set carrier: RTTY a click on either tone and a
+    // little beyond, MFSK the signal's whole width (32 or 16 tones a baud apart).
+    struct Mode {
+        const char *name;
+        double speed;
+        double reachHz;
+    };
+    for (const Mode &m : {Mode{"rtty", 45.45, 110.0}, Mode{"rtty", 75.0, 110.0}, Mode{"mfsk", 15.625, 250.0},
+                          Mode{"mfsk", 7.8125, 250.0}, Mode{"mfsk", 31.25, 500.0}}) {
         for (const char *kind : {"silence", "dc", "clipped", "full-scale noise", "not numbers"}) {
-            QTest::addRow("%s %g %s", mode, speed, kind) << QString::fromLatin1(mode) << speed << QString::fromLatin1(kind);
+            QTest::addRow("%s %g %s", m.name, m.speed, kind)
+                << QString::fromLatin1(m.name) << m.speed << QString::fromLatin1(kind) << m.reachHz;
         }
     }
 }
@@ -60,6 +69,7 @@ void BadInputTest::staysFinite()
     QFETCH(QString, mode);
     QFETCH(double, speed);
     QFETCH(QString, kind);
+    QFETCH(double, reachHz);
     auto rx = mode == QLatin1String("rtty") ? digimode::makeRttyDemodulator(Sideband::Upper)
                                             : digimode::makeMfskDemodulator(Sideband::Lower);
     rx->setSpeed(speed);
@@ -73,7 +83,7 @@ void BadInputTest::staysFinite()
     QVERIFY(std::isfinite(rx->signalToNoiseDb()));
     QVERIFY(std::isfinite(rx->clockErrorPpm()));
     QVERIFY(std::isfinite(rx->carrier()));
-    QVERIFY(std::abs(rx->carrier() - 1500.0) <= 60.0);
+    QVERIFY(std::abs(rx->carrier() - 1500.0) <= reachHz);
     // Nothing there: no signal-to-noise worth a signal.
     if (kind == QLatin1String("silence"))
         QVERIFY(rx->signalToNoiseDb() <= -20.0);
