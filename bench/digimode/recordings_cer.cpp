@@ -4,6 +4,7 @@
 // for BPSK31 at -8 dB the time from the signal's start to its first correct character.
 // Run by hand: bench-bin/orvo_bench_recordings [trials [FILE-STEM]]
 #include "Channel.h"
+#include "RecordingText.h"
 #include "Receiver.h"
 #include "WaveReader.h"
 
@@ -45,29 +46,6 @@ const Case kCases[] = {
     {"MFSK8_1500Hz_8000", "mfsk-U", 7.8125, 1500, "text-ascii.txt", -16.0, -20, -12},
     {"MFSK32_1500Hz_8000", "mfsk-U", 31.25, 1500, "text-ascii.txt", -11.5, -15, -7},
 };
-
-// Line ends as one, the transmitter's framing (STX, EOT and the line ends around a
-// transmission) dropped, as the acceptance test compares.
-std::string normalised(const std::string &in)
-{
-    std::string out;
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        const char c = in[i];
-        if (c == 2 || c == 4)
-            continue;
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < in.size() && in[i + 1] == '\n')
-                ++i;
-            out.push_back('\n');
-        } else {
-            out.push_back(c);
-        }
-    }
-    const auto first = out.find_first_not_of('\n');
-    if (first == std::string::npos)
-        return {};
-    return out.substr(first, out.find_last_not_of('\n') - first + 1);
-}
 
 std::vector<float> readRecording(const std::string &path)
 {
@@ -150,7 +128,7 @@ void sweep(const Case &c, int trials)
 {
     const std::vector<float> clean = readRecording(kFolder + c.stem + ".wav");
     const Keying k = keying(clean);
-    const std::string sent = normalised(readText(c.textFile));
+    const std::string sent = testsignal::comparableText(readText(c.textFile));
     std::printf("%s (%s, %zu characters x %d trials, tuned 10 Hz off, AFC on)\n  SNR dB   CER %%\n", c.stem, c.mode,
                 sent.size(), trials);
     std::vector<std::pair<double, double>> rows;
@@ -161,7 +139,7 @@ void sweep(const Case &c, int trials)
             // addNoise measures the whole buffer; state the S/N of the keyed part.
             testsignal::addNoise(audio, snr + 10.0 * std::log10(k.keyedShare), std::uint32_t(1000 * t + 7));
             const double tuning = c.carrierHz + (t % 2 ? -10.0 : 10.0);
-            errors += testsignal::characterErrorRate(sent, normalised(decode(c, audio, tuning).text));
+            errors += testsignal::characterErrorRate(sent, testsignal::comparableText(decode(c, audio, tuning).text));
         }
         const double cer = errors / trials;
         rows.emplace_back(snr, cer);
@@ -197,7 +175,7 @@ void acquisition(int trials)
     const Case &c = kCases[0];
     const std::vector<float> clean = readRecording(kFolder + c.stem + ".wav");
     const Keying k = keying(clean);
-    const std::string sent = normalised(readText(c.textFile));
+    const std::string sent = testsignal::comparableText(readText(c.textFile));
     std::vector<double> times;
     int never = 0;
     for (int t = 0; t < trials; ++t) {

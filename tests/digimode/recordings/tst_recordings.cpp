@@ -4,6 +4,7 @@
 // picks the test), one for the multi-signal recording (sixSignals); the rows are the ways an
 // operator meets the signal: tuned on the dot, tuned a little off, and (FSK modes) the
 // lower-sideband station, made here by mirroring the recording's spectrum.
+#include "RecordingText.h"
 #include "SpectrumMirror.h"
 
 
@@ -59,17 +60,10 @@ bool describe(const QString &path, Recording &r)
     return true;
 }
 
-// Line ends as one, the transmitter's framing (STX, EOT, and the line ends that wrap a
-// transmission) dropped; every other character stays.
-QString normalised(QString text)
+// As the receiver is judged: line ends as one, the transmitter's framing dropped.
+QString normalised(const QString &text)
 {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text.remove(QChar(2)).remove(QChar(4));
-    while (text.startsWith(QLatin1Char('\n')))
-        text.remove(0, 1);
-    while (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    return text;
+    return QString::fromLatin1(testsignal::comparableText(text.toLatin1().toStdString()));
 }
 
 QString readText(const QString &path)

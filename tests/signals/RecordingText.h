@@ -1,0 +1,12 @@
+// The text of a reference recording as a receiver is judged on it: every line end (CR, LF,
+// CR LF) as one LF, the transmitter's framing dropped (STX, EOT and the line ends that wrap a
+// transmission); every other character stays.
+#pragma once
+
+#include <string>
+
+namespace testsignal {
+
+std::string comparableText(const std::string &text);
+
+} // namespace testsignal
