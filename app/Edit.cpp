@@ -3,7 +3,7 @@
 #include "ContactFields.h"
 #include "ErrorDisplay.h"
 #include "KeyboardLatin.h"
-#include "Log.h"
+#include "Contest.h"
 #include "LogDate.h"
 #include "QsoColumns.h"
 #include "QsoStore.h"
@@ -82,7 +82,7 @@ TForm2::TForm2(Forms &forms, QWidget *parent)
         fields_.append(field);
     }
 
-    QsoStore &store = forms.Form1->store();
+    QsoStore &store = contest.store();
     connect(&store.cursor(), &QItemSelectionModel::currentRowChanged, this, &TForm2::scheduleFollow);
     // Deleting the current row may leave the cursor on the same row number.
     connect(&table(), &QAbstractItemModel::rowsRemoved, this, &TForm2::scheduleFollow);
@@ -173,7 +173,7 @@ void TForm2::buildWindow()
 
 QsoTableModel &TForm2::table()
 {
-    return forms.Form1->store().table();
+    return contest.store().table();
 }
 
 int TForm2::shownRow() const
@@ -187,7 +187,7 @@ void TForm2::showEvent(QShowEvent *event)
     // A window restored from the task bar keeps what the operator typed.
     if (event->spontaneous())
         return;
-    errordisplay::run([this] { showRow(forms.Form1->store().currentRow()); });
+    errordisplay::run([this] { showRow(contest.store().currentRow()); });
     HeardNumberEdit->setFocus();
 }
 
@@ -212,7 +212,7 @@ void TForm2::followCursor()
     followScheduled_ = false;
     if (!isVisible())
         return;
-    QsoStore &store = forms.Form1->store();
+    QsoStore &store = contest.store();
     const int row = store.currentRow();
     const int shown = shownRow();
     if (row >= 0 && row == shown)
@@ -245,7 +245,7 @@ void TForm2::showRow(int row)
 void TForm2::checkDate(int row) const
 {
     const QString text = DateEdit->text();
-    if (text == logdate::readable(forms.Form1->store().table().record(row).data))
+    if (text == logdate::readable(contest.store().table().record(row).data))
         return;
     if (logdate::fromText(text).isValid())
         return;
@@ -259,7 +259,7 @@ void TForm2::checkDate(int row) const
 
 void TForm2::checkFields(int row) const
 {
-    const QsoRecord stored = forms.Form1->store().table().record(row);
+    const QsoRecord stored = contest.store().table().record(row);
     const struct {
         QString label;
         QString text;
@@ -296,8 +296,6 @@ void TForm2::postChange()
         return;
     }
     table().submitRow(row);
-    // The score counts nr2; a claimed score read from the panel must not lag behind the log.
-    forms.Form1->UpdateScore();
 }
 
 void TForm2::dropChange()

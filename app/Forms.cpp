@@ -11,6 +11,7 @@
 #include "Setting.h"
 #include "Sound.h"
 
+#include "Contest.h"
 #include "ErrorDisplay.h"
 
 #include <QTimer>
@@ -21,13 +22,7 @@ namespace {
 // before the first contact, instead of meeting a blank country or an empty number later.
 QString startupProblems(const Forms &forms)
 {
-    QStringList parts;
-    if (!forms.Form9->loadProblems().isEmpty())
-        parts << QStringLiteral("The country lookup works without some of its data:\n")
-                + forms.Form9->loadProblems().join(QLatin1Char('\n'));
-    if (!forms.Form1->oblastListProblems().isEmpty())
-        parts << QStringLiteral("The oblast fill works without some of its data:\n")
-                + forms.Form1->oblastListProblems().join(QLatin1Char('\n'));
+    QStringList parts = forms.contest->loadProblems();
     if (!forms.Form7->loadProblem().isEmpty())
         parts << forms.Form7->loadProblem();
     return parts.join(QStringLiteral("\n\n"));
@@ -35,8 +30,9 @@ QString startupProblems(const Forms &forms)
 
 } // namespace
 
-Windows::Windows()
+Windows::Windows(Contest &contest)
 {
+    forms.contest = &contest;
     forms.Form1 = new TForm1(forms);
     try {
         forms.Form2 = new TForm2(forms);

@@ -1,6 +1,9 @@
-// The ten windows of the logger. main creates them once, in this order, and hands this
-// registry to each, so that a window reaches the others and their controls directly.
+// The ten windows of the logger over the program's core. main makes the core, then the windows
+// once, in this order, and hands this registry to each, so that a window reaches the core, the
+// others and their controls directly.
 #pragma once
+
+class Contest;
 
 class TForm1;
 class TForm2;
@@ -14,6 +17,7 @@ class TForm9;
 class TForm10;
 
 struct Forms {
+    Contest *contest = nullptr; // the program's state: log, lookup, band, mode, score
     TForm1 *Form1 = nullptr;   // main window "ORVO Contest Logger v1.1"
     TForm2 *Form2 = nullptr;   // edit dialog
     TForm3 *Form3 = nullptr;   // Cabrillo export
@@ -26,13 +30,13 @@ struct Forms {
     TForm10 *Form10 = nullptr; // Contest Rules
 };
 
-// Owns the ten windows: creates them in the order above (the main window first, before any
-// other exists) and destroys them in reverse. Throws StoreError when the log cannot be opened.
-// What the windows could not load (prefix tables, Russia.dom, Options.ini) is reported in one
-// message when the event loop runs.
+// Owns the ten windows over a core made before them: creates them in the order above (the main
+// window first, before any other exists) and destroys them in reverse. What the core and the
+// windows could not load (prefix tables, Russia.dom, Options.ini) is reported in one message
+// when the event loop runs.
 class Windows {
 public:
-    Windows();
+    explicit Windows(Contest &contest);
     ~Windows();
     Windows(const Windows &) = delete;
     Windows &operator=(const Windows &) = delete;

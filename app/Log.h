@@ -4,10 +4,8 @@
 
 #include "Forms.h"
 
-#include <QDateTime>
 #include <QMainWindow>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 class QAction;
@@ -19,22 +17,15 @@ class QMenu;
 class QPushButton;
 class QTableView;
 class QTimer;
-class QsoStore;
+class Contest;
+struct CountryData;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // Opens the log orvocontestlog.mdb in the current directory; throws StoreError when it
-    // cannot, when it is damaged or when it cannot be written, and start-up stops.
+    // Shows the log, band and mode of the registry's core, and follows their changes.
     explicit TForm1(Forms &forms, QWidget *parent = nullptr);
     ~TForm1() override;
-
-    QsoStore &store() { return *store_; }
-
-    // Where the clock, the date label and Save read the time; the system clock unless a test
-    // sets a clock of its own.
-    using Clock = std::function<QDateTime()>;
-    void setClock(Clock clock) { clock_ = std::move(clock); }
 
     // Grids
     QTableView *DBGridEh1;   // the log
@@ -60,11 +51,6 @@ public:
     QAction *Cabrillo3ADIF1, *ADIF1, *N3, *N1, *DXCCandPrefixList1, *MMVARI2, *Info1, *RDRC2;
     QMenu *PopupMenu1;
     QAction *D1, *D2, *E1;
-
-    // The usable lines of Russia.dom, empty when the file is missing.
-    QStringList OblastList;
-    // What was wrong with Russia.dom at start-up, one text per problem; start-up reports them.
-    const QStringList &oblastListProblems() const { return oblastListProblems_; }
 
 public slots:
     void Timer1Timer();
@@ -103,21 +89,18 @@ private:
     void FormShow();
     void buildWindow();
     void buildMenus();
+    void followContest();
     void setBand(const QString &band);
     void setMode(const QString &mode);
     void showSearchCounts();
-    // The six country data texts of the heard call, in label order.
-    QStringList lookUpCountry(const QString &heard);
-    void showCountryData(const QStringList &data);
+    void showCountryData(const CountryData &data);
     void showRecordCount();
     // The oblast fill's step for the new heard call: code is the oblast code it gives, if any.
     void fillHeardNumber(const std::optional<QString> &code);
 
     Forms &forms;
-    QsoStore *store_;
-    Clock clock_ = &QDateTime::currentDateTimeUtc;
+    Contest &contest;
     bool shownOnce_ = false;
-    QStringList oblastListProblems_;
     // The text the oblast fill last put into Edit3, until the operator edits the field.
     std::optional<QString> oblastFill_;
 };

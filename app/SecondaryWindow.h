@@ -5,6 +5,7 @@
 #include "Forms.h"
 
 #include <QWidget>
+#include <functional>
 
 class SecondaryWindow : public QWidget {
     Q_OBJECT
@@ -15,8 +16,22 @@ public:
     // A fixed-size window of this client area, not resizable by dragging.
     void setClientSize(int width, int height);
 
+    // Shows the window in front of the others, non-modal; a shown one comes to the front.
+    // What its showing throws is shown in the error display.
+    void bringUp();
+
 protected:
+    // What each new showing of the window does first (its FormShow: data read afresh). A window
+    // coming back from the task bar is not a new showing. An error it throws is shown, and the
+    // window opens all the same with what it could fill.
+    void setShowing(std::function<void()> work) { showing_ = std::move(work); }
+
+    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
     Forms &forms;
+    Contest &contest;
+
+private:
+    std::function<void()> showing_;
 };

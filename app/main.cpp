@@ -1,5 +1,6 @@
 // The ORVO Contest Logger: creates, checks or repairs the log on request, or opens it and runs
 // the windows.
+#include "Contest.h"
 #include "ErrorDisplay.h"
 #include "Forms.h"
 #include "Log.h"
@@ -56,9 +57,12 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("ORVO Contest Logger"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
+    // The core first: a log that cannot be opened stops the start before any window exists.
+    std::unique_ptr<Contest> contest;
     std::unique_ptr<Windows> windows;
     try {
-        windows = std::make_unique<Windows>();
+        contest = std::make_unique<Contest>();
+        windows = std::make_unique<Windows>(*contest);
     } catch (const std::exception &e) {
         QMessageBox::critical(nullptr, QStringLiteral("ORVO Contest Logger v1.1"), QString::fromUtf8(e.what()));
         return 1;

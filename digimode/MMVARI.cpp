@@ -2,6 +2,7 @@
 
 #include "Engine.h"
 #include "ErrorDisplay.h"
+#include "Contest.h"
 #include "Log.h"
 #include "ModeLabel.h"
 #include "OptionsIni.h"
@@ -44,6 +45,7 @@ QString storeKey(const QObject *component, const char *property)
 TForm4::TForm4(Forms &forms, QWidget *parent)
     : SecondaryWindow(forms, QStringLiteral("Form4"), QStringLiteral("MMVARI"), parent)
 {
+    setShowing([this] { FormShow(); });
     MMVARI = new TMMVARI(this);
     MMVARI->setObjectName(QStringLiteral("MMVARI"));
     MMVARI->setSampleRate(11025);
@@ -51,6 +53,9 @@ TForm4::TForm4(Forms &forms, QWidget *parent)
     buildMenus();
     buildWindow();
     connectHandlers();
+    // The band box shows the band of the next contact, whichever window set it; its first
+    // showing takes the band of that moment.
+    connect(&contest, &Contest::bandChanged, ComboBox1, &QComboBox::setCurrentText);
     restoreStates();
     errordisplay::run([this] { FormCreate(); });
 }
@@ -81,14 +86,6 @@ void TForm4::FormCreate()
     showPalette(value);
 }
 
-void TForm4::showEvent(QShowEvent *event)
-{
-    // A spontaneous show is the window coming back from the task bar, not a new showing.
-    if (!event->spontaneous())
-        errordisplay::run([this] { FormShow(); });
-    SecondaryWindow::showEvent(event);
-}
-
 void TForm4::FormShow()
 {
     applyStoredStates();
@@ -105,7 +102,7 @@ void TForm4::FormShow()
     for (int i = 0; i < MMVARI->wModeMax(); ++i)
         CBMode->addItem(MMVARI->ModeNameAt(i));
     CBMode->setCurrentText(MMVARI->ChannelMode(0));
-    ComboBox1->setCurrentText(forms.Form1->lbBand->text());
+    ComboBox1->setCurrentText(contest.band());
     RxPanel->clear();
     modeChange();
     forms.Form1->ComboBox1->setCurrentText(QStringLiteral("599"));
@@ -183,7 +180,7 @@ void TForm4::showPalette(int value)
 void TForm4::modeChange()
 {
     TForm1 *logWindow = forms.Form1;
-    logWindow->lbMode->setText(ModeLabelText(MMVARI->ChannelMode(0), modelabel::speedOf(CBSpeed->currentText())));
+    contest.setMode(ModeLabelText(MMVARI->ChannelMode(0), modelabel::speedOf(CBSpeed->currentText())));
     reportlist::fill(reportlist::kTelegraphy, {logWindow->ComboBox1, logWindow->ComboBox2}, QStringLiteral("599"));
 }
 
@@ -206,12 +203,12 @@ void TForm4::CBSpeedClick()
 
 void TForm4::CBSpeedChange()
 {
-    forms.Form1->lbMode->setText(ModeLabelText(MMVARI->ChannelMode(0), modelabel::speedOf(CBSpeed->currentText())));
+    contest.setMode(ModeLabelText(MMVARI->ChannelMode(0), modelabel::speedOf(CBSpeed->currentText())));
 }
 
 void TForm4::ComboBox1Change()
 {
-    forms.Form1->lbBand->setText(ComboBox1->currentText());
+    contest.setBand(ComboBox1->currentText());
     MMVARIFocus->setFocus();
 }
 
@@ -264,10 +261,7 @@ void TForm4::WaterAGC1Click()
 
 void TForm4::N5Click()
 {
-    QWidget *sound = forms.Form8;
-    sound->show();
-    sound->raise();
-    sound->activateWindow();
+    forms.Form8->bringUp();
 }
 
 // --- The wheel tunes the carrier --------------------------------------------------------------

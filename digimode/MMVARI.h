@@ -114,7 +114,6 @@ public slots:
     void RxPanelMouseDown(const QPoint &globalPos);
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;

@@ -14,6 +14,7 @@ using errordisplay::guarded;
 TForm8::TForm8(Forms &forms, QWidget *parent)
     : SecondaryWindow(forms, QStringLiteral("Form8"), QStringLiteral("Sound"), parent)
 {
+    setShowing([this] { FormShow(); });
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
@@ -33,13 +34,6 @@ TForm8::TForm8(Forms &forms, QWidget *parent)
     connect(ComboBox1, &QComboBox::textActivated, this, guarded(this, &TForm8::ComboBox1Change));
     connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, guarded(this, &TForm8::ComboBox1Change));
     setClientSize(200, 115);
-}
-
-void TForm8::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous())
-        errordisplay::run([this] { FormShow(); });
-    SecondaryWindow::showEvent(event);
 }
 
 void TForm8::FormShow()

@@ -19,7 +19,6 @@ public slots:
     void ComboBox1Change();
 
 protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void FormShow();

@@ -1,7 +1,7 @@
 #include "ADIF.h"
 
 #include "ErrorDisplay.h"
-#include "Log.h"
+#include "Contest.h"
 #include "LogExport.h"
 #include "OptionsIni.h"
 #include "OptionsKeys.h"
@@ -14,6 +14,7 @@
 TForm5::TForm5(Forms &forms, QWidget *parent)
     : SecondaryWindow(forms, QStringLiteral("Form5"), QStringLiteral("ADIF"), parent)
 {
+    setShowing([this] { FormShow(); });
     setClientSize(195, 121);
 
     QFont bold = font();
@@ -36,14 +37,6 @@ TForm5::TForm5(Forms &forms, QWidget *parent)
     connect(Button1, &QPushButton::clicked, this, errordisplay::guarded(this, &TForm5::Button1Click));
 }
 
-void TForm5::showEvent(QShowEvent *event)
-{
-    // A spontaneous show is the window coming back from the task bar, not a new showing.
-    if (!event->spontaneous())
-        errordisplay::run([this] { FormShow(); });
-    SecondaryWindow::showEvent(event);
-}
-
 void TForm5::FormShow()
 {
     const OptionsIni ini;
@@ -55,7 +48,7 @@ void TForm5::FormShow()
 
 void TForm5::Button1Click()
 {
-    const QByteArray content = logexport::adifFile(Edit1->text(), forms.Form1->store());
+    const QByteArray content = logexport::adifFile(Edit1->text(), contest.store());
     logexport::save(logexport::programFile(Edit1->text(), QStringLiteral(".adi")), content,
                     QStringLiteral("ADIF file"));
     close();

@@ -21,7 +21,6 @@ public slots:
     void Button1Click();
 
 protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void FormShow();

@@ -3,7 +3,7 @@
 #include "CabrilloHeader.h"
 #include "ErrorDisplay.h"
 #include "ExportError.h"
-#include "Log.h"
+#include "Contest.h"
 #include "LogExport.h"
 #include "MemoLines.h"
 #include "OptionsIni.h"
@@ -77,6 +77,7 @@ QPlainTextEdit *memo(QWidget *parent, const QString &objectName)
 TForm3::TForm3(Forms &forms, QWidget *parent)
     : SecondaryWindow(forms, QStringLiteral("Form3"), QStringLiteral("Cabrillo"), parent)
 {
+    setShowing([this] { FormShow(); });
     setClientSize(790, 644);
     buildWindow();
 }
@@ -180,14 +181,6 @@ cabrillo::Header TForm3::header() const
     return h;
 }
 
-void TForm3::showEvent(QShowEvent *event)
-{
-    // A spontaneous show is the window coming back from the task bar, not a new showing.
-    if (!event->spontaneous())
-        errordisplay::run([this] { FormShow(); });
-    SecondaryWindow::showEvent(event);
-}
-
 void TForm3::closeEvent(QCloseEvent *event)
 {
     FormClose();
@@ -196,10 +189,7 @@ void TForm3::closeEvent(QCloseEvent *event)
 
 void TForm3::FormShow()
 {
-    // The panel reads "Score n": the number follows the first blank.
-    const QString score = forms.Form1->StatusPanel[1]->text();
-    const qsizetype blank = score.indexOf(QLatin1Char(' '));
-    Edit3->setText(blank < 0 ? score : score.mid(blank + 1));
+    Edit3->setText(QString::number(contest.score()));
 
     const OptionsIni ini;
     const cabrillo::Header station = cabrillo::stationFromOptions(ini);
@@ -222,7 +212,7 @@ void TForm3::FormClose()
 void TForm3::BitBtn1Click()
 {
     Memo4->setPlainText(cabrillo::headerLines(header()).join(QLatin1Char('\n')));
-    const QsoStore &store = forms.Form1->store();
+    const QsoStore &store = contest.store();
     if (store.currentRow() < 0)
         throw ExportError(store.recordCount() == 0
                               ? QStringLiteral("There is no QSO line to show: the log is empty.")
@@ -234,7 +224,7 @@ void TForm3::BitBtn1Click()
 void TForm3::BitBtn2Click()
 {
     const cabrillo::Header h = header();
-    const QByteArray content = logexport::cabrilloFile(h, forms.Form1->store());
+    const QByteArray content = logexport::cabrilloFile(h, contest.store());
     logexport::save(logexport::programFile(cabrillo::submittedCallsign(h), QStringLiteral(".cbr")), content,
                     QStringLiteral("Cabrillo file"));
     close();

@@ -40,7 +40,6 @@ public slots:
     void BitBtn2Click();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "DXCCPrefix.h"
 
 #include "CallCheck.h"
+#include "Contest.h"
 #include "ErrorDisplay.h"
 #include "Setting.h"
 
@@ -176,16 +177,12 @@ QTableView *makeGrid(QWidget *page, const QString &name, const adoxml::Recordset
 } // namespace
 
 TForm9::TForm9(Forms &forms, QWidget *parent)
-    : SecondaryWindow(forms, QStringLiteral("Form9"), QStringLiteral("DXCC and Prefix List"), parent)
+    : SecondaryWindow(forms, QStringLiteral("Form9"), QStringLiteral("DXCC and Prefix List"), parent),
+      lookup_(contest.lookup())
 {
     resize(928, 477);
-    FormCreate();
     buildWindow();
-}
-
-void TForm9::FormCreate()
-{
-    loadProblems_ = lookup_.load(QString());
+    connect(&contest, &Contest::lookupMoved, this, &TForm9::followLookupCursors);
 }
 
 void TForm9::buildWindow()
@@ -271,9 +268,7 @@ void TForm9::showEvent(QShowEvent *event)
 void TForm9::showCountryTab()
 {
     RzPageControl1->setCurrentWidget(TabSheet3);
-    show();
-    raise();
-    activateWindow();
+    bringUp();
 }
 
 void TForm9::CountryGridDblClick()

@@ -1,6 +1,6 @@
-// The DXCC window: owns the three prefix tables and the country lookup over them, serves
-// the callsign check to the other windows, and shows the tables, one tab each. A double-click
-// on a country hands it to the settings window's contest fields.
+// The DXCC window: shows the three prefix tables of the core's country lookup, one tab each,
+// with the rows the last lookup stopped on selected, and serves the callsign check. A
+// double-click on a country hands it to the settings window's contest fields.
 #pragma once
 
 #include "CountryLookup.h"
@@ -12,19 +12,12 @@ class QTableView;
 class TForm9 : public SecondaryWindow {
     Q_OBJECT
 public:
-    // Loads the tables by bare name from the current directory; the lookup goes on without a
-    // table that cannot be loaded, and start-up reports it (loadProblems).
     explicit TForm9(Forms &forms, QWidget *parent = nullptr);
 
     bool ValidCall(const QString &call, QString &baseCall) const;
     // The lookup; the grids then follow the rows it stopped on.
     void FindCountry(const QString &call, QString &dxccPrefix, QString &country, QString &cqZone,
                      QString &ituZone, QString &continent, QString &prefix);
-
-    CountryLookup &lookup() { return lookup_; }
-
-    // What went wrong while loading, one text per problem (empty when all loaded).
-    const QStringList &loadProblems() const { return loadProblems_; }
 
     // Selects in each grid the row the last lookup stopped on. While the window is hidden it
     // only notes that the rows moved; they are selected when it is shown.
@@ -45,11 +38,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void FormCreate();
     void buildWindow();
     QTableView *gridOf(PrefixTable table) const;
 
-    CountryLookup lookup_;
-    QStringList loadProblems_;
+    CountryLookup &lookup_;
     bool cursorsMoved_ = true;
 };

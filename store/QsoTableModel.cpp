@@ -40,6 +40,7 @@ void QsoTableModel::reload()
     pending_.clear();
     pages_.clear();
     endResetModel();
+    emit stored();
 }
 
 int QsoTableModel::rowCount(const QModelIndex &parent) const
@@ -126,6 +127,7 @@ int QsoTableModel::append(const QsoRecord &record)
     ids_.append(q.lastInsertId().toLongLong());
     pages_.remove(row / kPageSize);
     endInsertRows();
+    emit stored();
     return row;
 }
 
@@ -140,6 +142,7 @@ void QsoTableModel::removeAt(int row)
     ids_.removeAt(row);
     pages_.clear();
     endRemoveRows();
+    emit stored();
 }
 
 void QsoTableModel::removeAll()
@@ -160,6 +163,7 @@ void QsoTableModel::removeAll()
     pending_.clear();
     pages_.clear();
     endResetModel();
+    emit stored();
 }
 
 bool QsoTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -215,6 +219,7 @@ void QsoTableModel::submitRow(int row)
     pending_.remove(ids_[row]);
     pages_.remove(row / kPageSize);
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    emit stored();
 }
 
 void QsoTableModel::revertRow(int row)

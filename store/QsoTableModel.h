@@ -39,6 +39,10 @@ public:
     void submitRow(int row);
     void revertRow(int row);
 
+signals:
+    // The file's rows changed: a row appended, removed or changed (pending edits are not).
+    void stored();
+
 private:
     const QsoRecord &cached(int row) const;
     void invalidate();

@@ -55,7 +55,7 @@ void ExportWindowsTest::cabrilloShowsSettingsAndScore()
     AppFixture fx;
     fx.writeFile("Options.ini", kOptions);
     Forms &f = fx.start();
-    smalllog::fill(f.Form1->store());
+    smalllog::fill(f.contest->store());
     f.Form1->UpdateScore();
     TForm3 *w = f.Form3;
     QCOMPARE(w->windowTitle(), QString("Cabrillo"));
@@ -109,7 +109,7 @@ void ExportWindowsTest::cabrilloRefillsOnEveryShowing()
     w->close();
 
     fx.writeFile("Options.ini", "[Directories]\nCALLSIGN=UA1NEW\nADDRESS1=a\nADDRESS2=b\nADDRESS3=c\nADDRESS4=d\n");
-    smalllog::fill(f.Form1->store());
+    smalllog::fill(f.contest->store());
     f.Form1->UpdateScore();
     w->show();
     QCOMPARE(w->Edit2->text(), QString("UA1NEW"));
@@ -124,9 +124,9 @@ void ExportWindowsTest::cabrilloTest()
     AppFixture fx;
     fx.writeFile("Options.ini", kOptions);
     Forms &f = fx.start();
-    smalllog::fill(f.Form1->store());
+    smalllog::fill(f.contest->store());
     f.Form1->UpdateScore();
-    f.Form1->store().setCurrentRow(1);
+    f.contest->store().setCurrentRow(1);
     TForm3 *w = f.Form3;
     w->show();
     w->Edit1->setText("RDXC");
@@ -140,7 +140,7 @@ void ExportWindowsTest::cabrilloTest()
                           "ADDRESS: ", "SOAPBOX: TNX",
                           "QSO:  7000 PH 2008-09-23 0715 DL1ABC        59  012    OK1XYZ        57        ",
                           "END-OF-LOG:"}));
-    QCOMPARE(f.Form1->store().currentRow(), 1);
+    QCOMPARE(f.contest->store().currentRow(), 1);
     QVERIFY(!QFile::exists(fx.file("R1-123.cbr")));
     // Closing puts the preview back.
     w->close();
@@ -166,9 +166,9 @@ void ExportWindowsTest::cabrilloSave()
     AppFixture fx;
     fx.writeFile("Options.ini", kOptions);
     Forms &f = fx.start();
-    smalllog::fill(f.Form1->store());
+    smalllog::fill(f.contest->store());
     f.Form1->UpdateScore();
-    f.Form1->store().setCurrentRow(0);
+    f.contest->store().setCurrentRow(0);
     TForm3 *w = f.Form3;
     w->show();
     w->Edit1->setText("RDXC");
@@ -183,7 +183,7 @@ void ExportWindowsTest::cabrilloSave()
     QCOMPARE(cbr.count("\r\n"), 17 + 3 + 1);
     QVERIFY(!w->isVisible());
     QCOMPARE(w->Memo4->toPlainText(), QString("START-OF-LOG: 3.0"));
-    QCOMPARE(f.Form1->store().currentRow(), 2);
+    QCOMPARE(f.contest->store().currentRow(), 2);
 
     // A second save replaces the file.
     w->show();
@@ -199,8 +199,8 @@ void ExportWindowsTest::cabrilloStopsOnBadContact()
     Forms &f = fx.start();
     QList<QsoRecord> contacts = smalllog::contacts();
     contacts[1].QSOBand = "40M";
-    smalllog::fill(f.Form1->store(), contacts);
-    f.Form1->store().setCurrentRow(0);
+    smalllog::fill(f.contest->store(), contacts);
+    f.contest->store().setCurrentRow(0);
     TForm3 *w = f.Form3;
     w->show();
     MessageBoxAnswer answer;
@@ -210,7 +210,7 @@ void ExportWindowsTest::cabrilloStopsOnBadContact()
         QVERIFY2(answer.text().contains(part), qPrintable(answer.text()));
     QVERIFY(!QFile::exists(fx.file("R1-123.cbr")));
     QVERIFY(w->isVisible());
-    QCOMPARE(f.Form1->store().currentRow(), 1);
+    QCOMPARE(f.contest->store().currentRow(), 1);
 }
 
 void ExportWindowsTest::cabrilloCallsignNamesTheFile()
@@ -228,7 +228,7 @@ void ExportWindowsTest::cabrilloCallsignNamesTheFile()
     };
     AppFixture fx;
     Forms &f = fx.start();
-    smalllog::fill(f.Form1->store());
+    smalllog::fill(f.contest->store());
     TForm3 *w = f.Form3;
     for (const auto &c : cases) {
         w->show();
@@ -274,8 +274,8 @@ void ExportWindowsTest::adifSave()
     AppFixture fx;
     fx.writeFile("Options.ini", kOptions);
     Forms &f = fx.start();
-    smalllog::fill(f.Form1->store());
-    f.Form1->store().setCurrentRow(0);
+    smalllog::fill(f.contest->store());
+    f.contest->store().setCurrentRow(0);
     TForm5 *w = f.Form5;
     w->show();
     w->Edit1->setText("R1-123 ");
@@ -286,7 +286,7 @@ void ExportWindowsTest::adifSave()
              adi.constData());
     QCOMPARE(adi.count("<EOR>\r\n"), 3);
     QVERIFY(!w->isVisible());
-    QCOMPARE(f.Form1->store().currentRow(), 2);
+    QCOMPARE(f.contest->store().currentRow(), 2);
 
     // An empty call would name a hidden ".adi".
     w->show();
@@ -306,8 +306,8 @@ void ExportWindowsTest::adifStopsOnBadDate()
     Forms &f = fx.start();
     QList<QsoRecord> contacts = smalllog::contacts();
     contacts[2].data = "someday";
-    smalllog::fill(f.Form1->store(), contacts);
-    f.Form1->store().setCurrentRow(0);
+    smalllog::fill(f.contest->store(), contacts);
+    f.contest->store().setCurrentRow(0);
     TForm5 *w = f.Form5;
     w->show();
     MessageBoxAnswer answer;
@@ -317,14 +317,14 @@ void ExportWindowsTest::adifStopsOnBadDate()
         QVERIFY2(answer.text().contains(part), qPrintable(answer.text()));
     QVERIFY(!QFile::exists(fx.file("R1-123.adi")));
     QVERIFY(w->isVisible());
-    QCOMPARE(f.Form1->store().currentRow(), 2);
+    QCOMPARE(f.contest->store().currentRow(), 2);
 }
 
 void ExportWindowsTest::unreadableSettingsAreNamed()
 {
     AppFixture fx;
     Forms &f = fx.start();
-    smalllog::fill(f.Form1->store());
+    smalllog::fill(f.contest->store());
     QVERIFY(QDir(fx.folder()).mkdir("Options.ini"));
     const QString path = QDir::toNativeSeparators(QDir(fx.folder()).absoluteFilePath("Options.ini"));
     for (QWidget *w : {static_cast<QWidget *>(f.Form3), static_cast<QWidget *>(f.Form5)}) {

@@ -29,13 +29,16 @@ AppFixture::AppFixture(bool withTables) : previousDir_(QDir::currentPath())
 AppFixture::~AppFixture()
 {
     windows_.reset();
+    contest_.reset();
     QDir::setCurrent(previousDir_);
     programfolder::setPath(QString());
 }
 
 Forms &AppFixture::start()
 {
-    windows_ = std::make_unique<Windows>();
+    windows_.reset();
+    contest_ = std::make_unique<Contest>();
+    windows_ = std::make_unique<Windows>(*contest_);
     return windows_->forms;
 }
 

@@ -3,6 +3,7 @@
 // and a private per-user settings store. Then the ten windows, created as at start-up.
 #pragma once
 
+#include "Contest.h"
 #include "Forms.h"
 
 #include <QMessageBox>
@@ -17,9 +18,11 @@ public:
     explicit AppFixture(bool withTables = true);
     ~AppFixture();
 
-    // Creates the windows (the log must be in place: call createLog() or put a file first).
+    // Creates the core and the windows (the log must be in place: call createLog() or put a
+    // file first).
     Forms &start();
     Forms &forms() { return windows_->forms; }
+    Contest &contest() { return *contest_; }
     QString folder() const { return dir_.path(); }
     QString file(const QString &name) const { return dir_.filePath(name); }
     void writeFile(const QString &name, const QByteArray &content) const;
@@ -27,6 +30,7 @@ public:
 private:
     QTemporaryDir dir_;
     QString previousDir_;
+    std::unique_ptr<Contest> contest_;
     std::unique_ptr<Windows> windows_;
 };
 

@@ -78,24 +78,24 @@ private slots:
                contact("UA1CCC", "UA2CCC", "14", "CW", lastNumber)});
         f->Edit1->setText("UA1CCC");
         QCOMPARE(panels(f), (QStringList{"QSO 3", scoreBefore, "Heard 1", "Worked 0"}));
-        QCOMPARE(f->store().currentRow(), 2);
+        QCOMPARE(fx->contest().store().currentRow(), 2);
 
         f->D1->trigger();
 
         // The search is not run again: both search panels show the count of the last one.
         QCOMPARE(panels(f), (QStringList{"QSO 2", "Score 6", "Heard 1", "Worked 1"}));
         QCOMPARE(heardCalls(storedRows(*fx)), (QStringList{"UA1AAA", "UA1BBB"}));
-        QCOMPARE(f->store().currentRow(), 1);
+        QCOMPARE(fx->contest().store().currentRow(), 1);
     }
 
     void deleteMovesToTheNextRow()
     {
         startWithThree();
-        f->store().setCurrentRow(0);
+        fx->contest().store().setCurrentRow(0);
         f->D1->trigger();
         QCOMPARE(heardCalls(storedRows(*fx)), (QStringList{"UA1BBB", "UA1CCC"}));
-        QCOMPARE(f->store().currentRow(), 0);
-        QCOMPARE(f->store().currentRecord().call1, QString("UA1BBB"));
+        QCOMPARE(fx->contest().store().currentRow(), 0);
+        QCOMPARE(fx->contest().store().currentRecord().call1, QString("UA1BBB"));
     }
 
     void deleteOnEmptyLogIsRefused()
@@ -135,7 +135,7 @@ private slots:
         if (yes) {
             QCOMPARE(panels(f), (QStringList{"QSO 0", "Score 0", "Heard 1", "Worked 1"}));
             QVERIFY(storedRows(*fx).isEmpty());
-            QCOMPARE(f->store().currentRow(), -1);
+            QCOMPARE(fx->contest().store().currentRow(), -1);
         } else {
             QCOMPARE(panels(f), before);
             QCOMPARE(storedRows(*fx).size(), 3);
@@ -164,7 +164,7 @@ private slots:
     {
         startWithThree();
         Qt::CursorShape during = Qt::ArrowCursor;
-        connect(&f->store().table(), &QAbstractItemModel::modelAboutToBeReset, [&] {
+        connect(&fx->contest().store().table(), &QAbstractItemModel::modelAboutToBeReset, [&] {
             if (const QCursor *c = QApplication::overrideCursor())
                 during = c->shape();
         });

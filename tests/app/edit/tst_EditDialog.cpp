@@ -91,14 +91,14 @@ class EditDialogTest : public QObject {
 
     void openOn(int row)
     {
-        f->store().setCurrentRow(row);
+        fx->contest().store().setCurrentRow(row);
         f->E1->trigger();
         QVERIFY(d->isVisible());
     }
 
     void clickGridRow(int row)
     {
-        const QRect cell = f->DBGridEh1->visualRect(f->store().table().index(row, 0));
+        const QRect cell = f->DBGridEh1->visualRect(fx->contest().store().table().index(row, 0));
         QTest::mouseClick(f->DBGridEh1->viewport(), Qt::LeftButton, {}, cell.center());
         settle();
     }
@@ -133,12 +133,12 @@ private slots:
         QFETCH(bool, doubleClick);
         startWithThree();
         if (doubleClick) {
-            const QRect cell = f->DBGridEh1->visualRect(f->store().table().index(1, 3));
+            const QRect cell = f->DBGridEh1->visualRect(fx->contest().store().table().index(1, 3));
             // The press of a double-click comes first and chooses the row.
             QTest::mouseClick(f->DBGridEh1->viewport(), Qt::LeftButton, {}, cell.center());
             QTest::mouseDClick(f->DBGridEh1->viewport(), Qt::LeftButton, {}, cell.center());
         } else {
-            f->store().setCurrentRow(1);
+            fx->contest().store().setCurrentRow(1);
             f->E1->trigger();
         }
         QVERIFY(d->isVisible());
@@ -225,12 +225,12 @@ private slots:
         const QList<QsoRecord> after = storedRows(*fx);
         for (int row = 0; row < expected.size(); ++row)
             QCOMPARE(fields(after[row]), fields(expected[row]));
-        QVERIFY(!f->store().table().isModified(0));
-        QCOMPARE(fields(f->store().table().record(0)), fields(expected[0]));
+        QVERIFY(!fx->contest().store().table().isModified(0));
+        QCOMPARE(fields(fx->contest().store().table().record(0)), fields(expected[0]));
 
         // Shown again, the dialog holds what the log holds.
         openOn(0);
-        QCOMPARE(fields(f->store().currentRecord()), fields(expected[0]));
+        QCOMPARE(fields(fx->contest().store().currentRecord()), fields(expected[0]));
         QCOMPARE(typingField(field)->text(), column == "data" ? logdate::readable(stored) : stored);
     }
 
@@ -329,10 +329,10 @@ private slots:
         startWithThree();
         openOn(0);
         clickGridRow(2);
-        QCOMPARE(f->store().currentRow(), 2);
+        QCOMPARE(fx->contest().store().currentRow(), 2);
         QCOMPARE(d->shownRow(), 2);
         QCOMPARE(d->HeardEdit->text(), QString("UA1CCC"));
-        f->store().setCurrentRow(1);
+        fx->contest().store().setCurrentRow(1);
         settle();
         QCOMPARE(d->WorkedEdit->text(), QString("UA2BBB"));
     }
@@ -378,7 +378,7 @@ private slots:
         }
         settle();
         QVERIFY(d->isVisible());
-        QCOMPARE(f->store().currentRow(), 0);
+        QCOMPARE(fx->contest().store().currentRow(), 0);
         QCOMPARE(d->DateEdit->text(), typed);
         QCOMPARE(d->HeardNumberEdit->text(), QString("42"));
         QCOMPARE(fields(storedRows(*fx).at(0)), fields(before.at(0)));
@@ -451,7 +451,7 @@ private slots:
             QVERIFY2(answer.text().contains("qso"), qPrintable(answer.text()));
         }
         QVERIFY(d->isVisible());
-        QVERIFY(f->store().table().isModified(0));
+        QVERIFY(fx->contest().store().table().isModified(0));
         QCOMPARE(d->WorkedNumberEdit->text(), QString());
         QCOMPARE(f->StatusPanel[1]->text(), QString("Score 9"));
 

@@ -94,14 +94,14 @@ private slots:
     {
         startShown({{"UA1AAA", "UA2BBB", "14", "CW", "001"}, {"UA1CCC", "UA2DDD", "14", "CW", ""}});
         QCOMPARE(panels(f), (QStringList{"QSO 2", "Score 4", "Heard 0", "Worked 0"}));
-        QCOMPARE(f->store().currentRow(), 1);
+        QCOMPARE(fx->contest().store().currentRow(), 1);
     }
 
     void clockAndSaveTakeOneUtcMoment()
     {
         f = fx->start().Form1;
         // 02:30:15 on 13 December in Moscow (UTC+3) is 23:30:15 UTC on the 12th.
-        f->setClock([] { return QDateTime(QDate(2026, 12, 13), QTime(2, 30, 15), QTimeZone(3 * 3600)); });
+        fx->contest().setClock([] { return QDateTime(QDate(2026, 12, 13), QTime(2, 30, 15), QTimeZone(3 * 3600)); });
         QCOMPARE(f->lbTime->text(), QString("00:00:00"));   // the design text until the first tick
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f));
@@ -114,7 +114,7 @@ private slots:
         f->Edit3->setText("1");
         f->Edit2->setText("UA2BBB");
         f->Button1->click();
-        const QsoRecord r = f->store().table().record(0);
+        const QsoRecord r = fx->contest().store().table().record(0);
         QCOMPARE(r.data, QString("2026-12-12"));
         QCOMPARE(r.time, QString("23:30"));
         QCOMPARE(f->DBGridEh1->model()->index(0, 0).data().toString(), logdate::toDisplay(QDate(2026, 12, 12)));
@@ -180,11 +180,11 @@ private slots:
         QTest::keyClick(f->Edit2, Qt::Key_Return);
         QCOMPARE(f->focusWidget(), f->Edit4);
         f->ComboBox1->setCurrentText("579");
-        f->setClock([] { return QDateTime(QDate(2008, 9, 23), QTime(7, 11, 59), Qt::UTC); });
+        fx->contest().setClock([] { return QDateTime(QDate(2008, 9, 23), QTime(7, 11, 59), Qt::UTC); });
         QTest::keyClick(f->Edit4, Qt::Key_Return);
 
-        QCOMPARE(f->store().recordCount(), 1);
-        const QsoRecord r = f->store().table().record(0);
+        QCOMPARE(fx->contest().store().recordCount(), 1);
+        const QsoRecord r = fx->contest().store().table().record(0);
         QCOMPARE(r.call1, QString("UA1ABC"));
         QCOMPARE(r.nr1, QString("001"));
         QCOMPARE(r.call2, QString("UA2XYZ"));
@@ -200,7 +200,7 @@ private slots:
             QVERIFY(e->text().isEmpty());
         QCOMPARE(f->ComboBox1->currentText(), QString("579"));
         QCOMPARE(f->focusWidget(), f->Edit1);
-        QCOMPARE(f->store().currentRow(), 0);
+        QCOMPARE(fx->contest().store().currentRow(), 0);
 
         f->Edit1->setText("UA1DEF");
         f->Edit3->setText("2");
@@ -208,7 +208,7 @@ private slots:
         f->Edit4->setText("7");
         f->Button1->click();
         QCOMPARE(f->StatusPanel[1]->text(), QString("Score 4"));
-        QCOMPARE(f->store().currentRow(), 1);
+        QCOMPARE(fx->contest().store().currentRow(), 1);
     }
 
     void checkBeforeSave_data()
@@ -237,7 +237,7 @@ private slots:
         QVERIFY(answer.answered());
         QCOMPARE(answer.text(), QString("Please check all values."));
         QCOMPARE(f->focusWidget()->objectName(), focus);
-        QCOMPARE(f->store().recordCount(), 0);
+        QCOMPARE(fx->contest().store().recordCount(), 0);
         QCOMPARE(f->Edit1->text(), heard);
     }
 
@@ -259,7 +259,7 @@ private slots:
         QVERIFY2(answer.text().contains("locked"), qPrintable(answer.text()));
         QCOMPARE(f->Edit1->text(), QString("UA1AAA"));
         QCOMPARE(f->StatusPanel[0]->text(), QString("QSO 0"));
-        QCOMPARE(f->store().recordCount(), 0);
+        QCOMPARE(fx->contest().store().recordCount(), 0);
         lock.exec("ROLLBACK");
         db.close();
         db = {};
@@ -325,7 +325,7 @@ private slots:
         f->Edit3->setText("1");
         f->Edit2->setText("UA2BBB");
         f->Button1->click();
-        QCOMPARE(f->store().table().record(0).mode, QString("BPSK63"));
+        QCOMPARE(fx->contest().store().table().record(0).mode, QString("BPSK63"));
     }
 
     void bandButtonsSetTheDecoderBandToo()

@@ -160,7 +160,7 @@ private slots:
         f4->hide();
         f4->CBSpeed->setCurrentText("fast");
         f1->ComboBox1->setCurrentText("55");
-        f1->lbMode->setText("CW");
+        fx->contest().setMode("CW");
         MessageBoxAnswer answer;
         f4->show();
         QVERIFY(answer.answered());
@@ -177,7 +177,7 @@ private slots:
         f1->btn15->click();
         QCOMPARE(f4->ComboBox1->currentText(), QString("21"));
         QCOMPARE(f1->lbBand->text(), QString("21"));
-        f1->lbBand->setText("14");
+        fx->contest().setBand("14");
         f4->ComboBox1->setCurrentText("28");
         QCOMPARE(f1->lbBand->text(), QString("14"));
 
@@ -216,7 +216,7 @@ private slots:
     void typedModeReachesOnlyTheLabel()
     {
         startShown();
-        f1->lbMode->setText("CW");
+        fx->contest().setMode("CW");
         f4->CBMode->lineEdit()->clear();
         QTest::keyClicks(f4->CBMode->lineEdit(), "rtty-U");
         // The label is made from the engine's mode, which typing does not change.
@@ -500,6 +500,7 @@ private slots:
     void noHandlerRunsWhileTheWindowIsDestroyed()
     {
         startShown();
+        fx->contest().setBand("14");
         // The band box's edit holds a band of its list other than the chosen item, with the
         // keyboard focus: losing the focus activates that item.
         f4->ComboBox1->setCurrentIndex(0);
@@ -507,7 +508,6 @@ private slots:
         QApplication::setActiveWindow(f4);
         f4->ComboBox1->lineEdit()->setFocus();
         QTRY_VERIFY(f4->ComboBox1->lineEdit()->hasFocus());
-        f1->lbBand->setText("14");
         delete f4;
         fx->forms().Form4 = nullptr;
         f4 = nullptr;

@@ -71,9 +71,9 @@ class DXCCWindowTest : public QObject {
 
     int countryRow(const QString &dxccPrefix) const
     {
-        const adoxml::Recordset &t = w->lookup().table(PrefixTable::Country);
+        const adoxml::Recordset &t = forms->contest->lookup().table(PrefixTable::Country);
         for (int r = 0; r < t.rows.size(); ++r)
-            if (w->lookup().value(PrefixTable::Country, r, "ARRLPrefix") == dxccPrefix)
+            if (forms->contest->lookup().value(PrefixTable::Country, r, "ARRLPrefix") == dxccPrefix)
                 return r;
         return -1;
     }
@@ -86,7 +86,7 @@ private slots:
         fx = std::make_unique<AppFixture>();
         forms = &fx->start();
         w = forms->Form9;
-        QVERIFY(w->loadProblems().isEmpty());
+        QVERIFY(forms->contest->loadProblems().isEmpty());
     }
     void cleanup()
     {
@@ -150,12 +150,12 @@ private slots:
         QVERIFY(g);
         QCOMPARE(headers(g), headings);
         const auto t = PrefixTable(table);
-        const int rows = int(w->lookup().table(t).rows.size());
+        const int rows = int(forms->contest->lookup().table(t).rows.size());
         QCOMPARE(g->model()->rowCount(), rows);
         for (int c = 0; c < fieldsShown.size(); ++c) {
             QCOMPARE(g->isColumnHidden(c), hidden.contains(fieldsShown[c]));
             for (int r : {0, rows / 2, rows - 1})
-                QCOMPARE(g->model()->index(r, c).data().toString(), w->lookup().value(t, r, fieldsShown[c]));
+                QCOMPARE(g->model()->index(r, c).data().toString(), forms->contest->lookup().value(t, r, fieldsShown[c]));
         }
     }
 
@@ -259,13 +259,13 @@ private slots:
         showWindow();
         TForm1 *f = forms->Form1;
         f->Edit1->setText("DL1ABC");
-        QCOMPARE(w->lookup().value(PrefixTable::Country, w->CountryGrid->currentIndex().row(), "ARRLPrefix"),
+        QCOMPARE(forms->contest->lookup().value(PrefixTable::Country, w->CountryGrid->currentIndex().row(), "ARRLPrefix"),
                  QString("DL"));
         for (PrefixTable t : kPrefixTables) {
             const QTableView *g = t == PrefixTable::Country ? w->CountryGrid
                 : t == PrefixTable::Subdivision             ? w->AdministrativeGrid
                                                             : w->UniqueCallsGrid;
-            QCOMPARE(g->currentIndex().row(), w->lookup().cursor(t));
+            QCOMPARE(g->currentIndex().row(), forms->contest->lookup().cursor(t));
             QVERIFY(g->selectionModel()->isRowSelected(g->currentIndex().row(), {}));
         }
 
@@ -275,8 +275,8 @@ private slots:
         f->Edit1->setText("F5ABC");
         QCOMPARE(w->CountryGrid->currentIndex().row(), germany);
         showWindow();
-        QCOMPARE(w->CountryGrid->currentIndex().row(), w->lookup().cursor(PrefixTable::Country));
-        QCOMPARE(w->lookup().value(PrefixTable::Country, w->CountryGrid->currentIndex().row(), "ARRLPrefix"),
+        QCOMPARE(w->CountryGrid->currentIndex().row(), forms->contest->lookup().cursor(PrefixTable::Country));
+        QCOMPARE(forms->contest->lookup().value(PrefixTable::Country, w->CountryGrid->currentIndex().row(), "ARRLPrefix"),
                  QString("F"));
     }
 };

@@ -1,0 +1,325 @@
+// The main window's controls, their places and their wiring.
+#include "Log.h"
+
+#include "ContactFields.h"
+#include "Contest.h"
+#include "ErrorDisplay.h"
+#include "QsoSearchModel.h"
+#include "QsoStore.h"
+#include "QsoTableModel.h"
+#include "SearchHighlight.h"
+#include "WindowFonts.h"
+
+#include "ADIF.h"
+#include "Cabrillo.h"
+#include "DXCCPrefix.h"
+#include "Info.h"
+#include "MMVARI.h"
+#include "Setting.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+
+using errordisplay::guarded;
+
+namespace {
+
+QTableView *makeGrid(QWidget *parent, const QString &name, const QList<int> &widths)
+{
+    auto *grid = new QTableView(parent);
+    grid->setObjectName(name);
+    grid->verticalHeader()->setDefaultSectionSize(18);
+    grid->verticalHeader()->setFixedWidth(12);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid->setProperty("columnWidths", QVariant::fromValue(widths));
+    return grid;
+}
+
+void applyColumnWidths(QTableView *grid)
+{
+    const QList<int> widths = grid->property("columnWidths").value<QList<int>>();
+    for (int i = 0; i < widths.size(); ++i)
+        grid->setColumnWidth(i, widths[i]);
+}
+
+QLabel *addLabel(QWidget *parent, const QString &text, int x, int y, const QFont &font)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(font);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
+
+void TForm1::buildWindow()
+{
+    auto *client = new QWidget(this);
+    setCentralWidget(client);
+
+    DBGridEh1 = makeGrid(client, QStringLiteral("DBGridEh1"), {66, 39, 34, 80, 56, 31, 46, 73, 32, 46});
+    DBGridEh1->setGeometry(8, 0, 537, 153);
+    DBGridEh1->setModel(&contest.store().table());
+    DBGridEh1->setSelectionModel(&contest.store().cursor());
+    DBGridEh1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridEh1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGridEh1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridEh1->setContextMenuPolicy(Qt::CustomContextMenu);
+    applyColumnWidths(DBGridEh1);
+
+    DBGridEh2 = makeGrid(client, QStringLiteral("DBGridEh2"), {67, 38, 34, 80, 56, 31, 47, 73, 32, 46});
+    DBGridEh2->setGeometry(8, 160, 537, 81);
+    DBGridEh2->setModel(&contest.store().search());
+    DBGridEh2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DBGridEh2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // It shows what the search found; contacts are corrected in the edit dialog of the log grid.
+    DBGridEh2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridEh2->setItemDelegate(new SearchHighlightDelegate(
+        [this] { return qMakePair(Edit1->text(), Edit2->text()); }, DBGridEh2));
+    applyColumnWidths(DBGridEh2);
+
+    const QFont dataFont = boldFont(QStringLiteral("Courier New"), 13, QFont::Monospace);
+    auto valueLabel = [&](const QString &name, int x, int y) {
+        QLabel *l = addLabel(client, QString(), x, y, dataFont);
+        l->setObjectName(name);
+        l->resize(90, 18);
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, Qt::blue);
+        l->setPalette(p);
+        return l;
+    };
+    addLabel(client, QStringLiteral("DXCC:"), 8, 248, dataFont);
+    mDXCC = valueLabel(QStringLiteral("mDXCC"), 56, 248);
+    addLabel(client, QStringLiteral("CQ:"), 128, 248, dataFont);
+    mCQ = valueLabel(QStringLiteral("mCQ"), 160, 248);
+    addLabel(client, QStringLiteral("ITU:"), 200, 248, dataFont);
+    mITU = valueLabel(QStringLiteral("mITU"), 240, 248);
+    addLabel(client, QStringLiteral("Continent:"), 280, 248, dataFont);
+    mContinent = valueLabel(QStringLiteral("mContinent"), 368, 248);
+    addLabel(client, QStringLiteral("Prefix:"), 408, 248, dataFont);
+    mPrefix = valueLabel(QStringLiteral("mPrefix"), 472, 248);
+    addLabel(client, QStringLiteral("Country:"), 8, 272, dataFont);
+    mCountry = valueLabel(QStringLiteral("mCountry"), 80, 272);
+    mCountry->resize(465, 18);
+
+    const QFont clockFont = boldFont(QStringLiteral("Arial"), 20, QFont::SansSerif);
+    auto group = [&](const QString &title, int x, int y, int w, int h) {
+        auto *g = new QGroupBox(title, client);
+        g->setGeometry(x, y, w, h);
+        return g;
+    };
+    QGroupBox *timeGroup = group(QStringLiteral("Time"), 8, 296, 113, 49);
+    lbTime = addLabel(timeGroup, QStringLiteral("00:00:00"), 8, 18, clockFont);
+    lbTime->setObjectName(QStringLiteral("lbTime"));
+    QGroupBox *dateGroup = group(QStringLiteral("Date"), 128, 296, 145, 49);
+    lbDate = addLabel(dateGroup, QStringLiteral("01.01.2000"), 8, 18, clockFont);
+    lbDate->setObjectName(QStringLiteral("lbDate"));
+
+    QGroupBox *bandGroup = group(QStringLiteral("Band"), 280, 296, 217, 49);
+    lbBand = addLabel(bandGroup, QStringLiteral("14"), 8, 18, clockFont);
+    lbBand->setObjectName(QStringLiteral("lbBand"));
+    lbBand->resize(52, 24);
+    auto *divider = new QFrame(bandGroup);
+    divider->setFrameShape(QFrame::VLine);
+    divider->setGeometry(62, 14, 4, 32);
+    auto bandButton = [&](const QString &name, const QString &caption, int x, int y) {
+        auto *b = new QPushButton(caption, bandGroup);
+        b->setObjectName(name);
+        b->setGeometry(x, y, 40, 16);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    const QStringList &bands = contactfields::bands();
+    btn160 = bandButton(QStringLiteral("btn160"), bands[0], 70, 14);
+    btn80 = bandButton(QStringLiteral("btn80"), bands[1], 118, 14);
+    btn40 = bandButton(QStringLiteral("btn40"), bands[2], 166, 14);
+    btn20 = bandButton(QStringLiteral("btn20"), bands[3], 70, 31);
+    btn15 = bandButton(QStringLiteral("btn15"), bands[4], 118, 31);
+    btn10 = bandButton(QStringLiteral("btn10"), bands[5], 166, 31);
+
+    ModeGroup = group(QStringLiteral("Mode"), 56, 352, 145, 113);
+    lbMode = addLabel(ModeGroup, QStringLiteral("CW"), 8, 18, clockFont);
+    lbMode->setObjectName(QStringLiteral("lbMode"));
+    lbMode->resize(129, 24);
+    auto modeButton = [&](const QString &name, const QString &caption, int x, int y) {
+        auto *b = new QPushButton(caption, ModeGroup);
+        b->setObjectName(name);
+        b->setGeometry(x, y, 41, 25);
+        return b;
+    };
+    btnSSB = modeButton(QStringLiteral("btnSSB"), QStringLiteral("SSB"), 8, 72);
+    btnCW = modeButton(QStringLiteral("btnCW"), QStringLiteral("CW"), 52, 72);
+    btnDIGI = modeButton(QStringLiteral("btnDIGI"), QStringLiteral("DIGI"), 96, 72);
+
+    const QFont entryFont = boldFont(QStringLiteral("Times New Roman"), 18, QFont::Serif);
+    const QFont headingFont = boldFont(QStringLiteral("Arial"), 11, QFont::SansSerif);
+    auto entryGroup = [&](const QString &title, int y, const QString &numberHeading, QLineEdit *&call,
+                          QComboBox *&report, QLineEdit *&number, const QString &callName,
+                          const QString &reportName, const QString &numberName) {
+        QGroupBox *g = group(title, 256, y, 289, 65);
+        addLabel(g, QStringLiteral("RS(T)"), 140, 14, headingFont);
+        addLabel(g, numberHeading, 208, 14, headingFont);
+        call = new QLineEdit(g);
+        call->setObjectName(callName);
+        call->setFont(entryFont);
+        call->setGeometry(8, 28, 126, 30);
+        report = new QComboBox(g);
+        report->setObjectName(reportName);
+        report->setEditable(true);
+        report->setFont(entryFont);
+        report->setGeometry(138, 28, 66, 30);
+        report->addItems({"599", "589", "579", "569", "559"});
+        report->setCurrentText(QStringLiteral("599"));
+        number = new QLineEdit(g);
+        number->setObjectName(numberName);
+        number->setFont(entryFont);
+        number->setGeometry(208, 28, 73, 30);
+    };
+    entryGroup(QStringLiteral("Heard Station"), 348, QStringLiteral("Number1"), Edit1, ComboBox1, Edit3,
+               QStringLiteral("Edit1"), QStringLiteral("ComboBox1"), QStringLiteral("Edit3"));
+    entryGroup(QStringLiteral("Worked Station"), 420, QStringLiteral("Number2"), Edit2, ComboBox2, Edit4,
+               QStringLiteral("Edit2"), QStringLiteral("ComboBox2"), QStringLiteral("Edit4"));
+
+    Button2 = new QPushButton(QStringLiteral("Clear"), client);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(256, 496, 81, 25);
+    Button1 = new QPushButton(QStringLiteral("Save"), client);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(464, 496, 81, 25);
+
+    const QFont panelFont = boldFont(QApplication::font().family(), 12, QFont::SansSerif);
+    for (int i = 0; i < 4; ++i) {
+        StatusPanel[i] = new QLabel(this);
+        StatusPanel[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        StatusPanel[i]->setFont(panelFont);
+        StatusPanel[i]->setMinimumWidth(80);
+        statusBar()->addWidget(StatusPanel[i]);
+    }
+    statusBar()->setSizeGripEnabled(false);
+
+    QWidget::setTabOrder(Edit1, ComboBox1);
+    QWidget::setTabOrder(ComboBox1, Edit3);
+    QWidget::setTabOrder(Edit3, Edit2);
+    QWidget::setTabOrder(Edit2, ComboBox2);
+    QWidget::setTabOrder(ComboBox2, Edit4);
+    QWidget::setTabOrder(Edit4, DBGridEh1);
+    QWidget::setTabOrder(DBGridEh1, DBGridEh2);
+    QWidget::setTabOrder(DBGridEh2, Button1);
+    QWidget::setTabOrder(Button1, Button2);
+    QWidget::setTabOrder(Button2, btnCW);
+    QWidget::setTabOrder(btnCW, btnSSB);
+    QWidget::setTabOrder(btnSSB, btnDIGI);
+
+    client->setFixedSize(551, 545 - statusBar()->sizeHint().height());
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, guarded(this, &TForm1::Timer1Timer));
+    Timer1->start();
+
+    connect(Button1, &QPushButton::clicked, this, guarded(this, &TForm1::Button1Click));
+    connect(Button2, &QPushButton::clicked, this, guarded(this, &TForm1::Button2Click));
+    connect(Edit1, &QLineEdit::returnPressed, this, guarded(this, &TForm1::Edit1KeyPress));
+    connect(Edit2, &QLineEdit::returnPressed, this, guarded(this, &TForm1::Edit2KeyPress));
+    connect(Edit3, &QLineEdit::returnPressed, this, guarded(this, &TForm1::Edit3KeyPress));
+    connect(Edit4, &QLineEdit::returnPressed, this, guarded(this, &TForm1::Edit4KeyPress));
+    connect(Edit1, &QLineEdit::textChanged, this, guarded(this, &TForm1::Edit1Change));
+    connect(Edit2, &QLineEdit::textChanged, this, guarded(this, &TForm1::Edit2Change));
+    // A number the operator typed over the oblast fill is the operator's own.
+    connect(Edit3, &QLineEdit::textEdited, this, [this] { oblastFill_.reset(); });
+    connect(btn160, &QPushButton::clicked, this, guarded(this, &TForm1::btn160Click));
+    connect(btn80, &QPushButton::clicked, this, guarded(this, &TForm1::btn80Click));
+    connect(btn40, &QPushButton::clicked, this, guarded(this, &TForm1::btn40Click));
+    connect(btn20, &QPushButton::clicked, this, guarded(this, &TForm1::btn20Click));
+    connect(btn15, &QPushButton::clicked, this, guarded(this, &TForm1::btn15Click));
+    connect(btn10, &QPushButton::clicked, this, guarded(this, &TForm1::btn10Click));
+    connect(btnSSB, &QPushButton::clicked, this, guarded(this, &TForm1::btnSSBClick));
+    connect(btnCW, &QPushButton::clicked, this, guarded(this, &TForm1::btnCWClick));
+    connect(btnDIGI, &QPushButton::clicked, this, guarded(this, &TForm1::btnDIGIClick));
+    connect(DBGridEh1, &QTableView::doubleClicked, this, guarded(this, &TForm1::Editor));
+}
+
+void TForm1::buildMenus()
+{
+    QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
+    Cabrillo3ADIF1 = file->addAction(QStringLiteral("Cabrillo 3"));
+    ADIF1 = file->addAction(QStringLiteral("ADIF"));
+    QMenu *logbook = menuBar()->addMenu(QStringLiteral("Logbook"));
+    N3 = logbook->addAction(QStringLiteral("Delete all records"));
+    QMenu *setting = menuBar()->addMenu(QStringLiteral("Setting"));
+    N1 = setting->addAction(QStringLiteral("General"));
+    DXCCandPrefixList1 = setting->addAction(QStringLiteral("DXCC and Province"));
+    MMVARI2 = menuBar()->addAction(QStringLiteral("MMVARI"));
+    Info1 = menuBar()->addAction(QStringLiteral("Info"));
+    QMenu *oblast = menuBar()->addMenu(QStringLiteral("Auto RU Oblast"));
+    RDRC2 = oblast->addAction(QStringLiteral("RU Oblast"));
+    // Its check mark is the on/off state of the oblast fill; it starts unchecked at every run.
+    RDRC2->setCheckable(true);
+    RDRC2->setObjectName(QStringLiteral("RDRC2"));
+
+    // Every window is shown with a plain non-modal show.
+    auto shows = [this](QAction *action, auto window) {
+        connect(action, &QAction::triggered, this, [this, window] { (forms.*window)->bringUp(); });
+    };
+    shows(Cabrillo3ADIF1, &Forms::Form3);
+    shows(ADIF1, &Forms::Form5);
+    shows(N1, &Forms::Form7);
+    shows(DXCCandPrefixList1, &Forms::Form9);
+    shows(MMVARI2, &Forms::Form4);
+    shows(Info1, &Forms::Form6);
+    connect(N3, &QAction::triggered, this, guarded(this, &TForm1::D2Click));
+
+    PopupMenu1 = new QMenu(this);
+    D1 = PopupMenu1->addAction(QStringLiteral("Delete"));
+    D2 = PopupMenu1->addAction(QStringLiteral("Delete All"));
+    E1 = PopupMenu1->addAction(QStringLiteral("Edit"));
+    connect(D1, &QAction::triggered, this, guarded(this, &TForm1::D1Click));
+    connect(D2, &QAction::triggered, this, guarded(this, &TForm1::D2Click));
+    connect(E1, &QAction::triggered, this, guarded(this, &TForm1::Editor));
+    connect(DBGridEh1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(DBGridEh1->viewport()->mapToGlobal(at)); });
+
+    mnuModes = new QMenu(this);
+    mnuModes->setObjectName(QStringLiteral("mnuModes"));
+    // The DIGI menu holds the modes of the table that have no button, in the table's order.
+    QHash<QString, QMenu *> submenus;
+    QHash<QString, QAction *> entries;
+    for (const contactfields::Mode &mode : contactfields::modes()) {
+        if (mode.menu.isEmpty())
+            continue;
+        QMenu *menu = mnuModes;
+        if (mode.menu != QLatin1String("DIGI")) {
+            QMenu *&sub = submenus[mode.menu];
+            if (!sub)
+                sub = mnuModes->addMenu(mode.menu);
+            menu = sub;
+        }
+        QAction *a = menu->addAction(mode.name);
+        a->setObjectName(mode.name + QLatin1Char('1'));
+        const QString name = mode.name;
+        connect(a, &QAction::triggered, this, [this, name] { errordisplay::run([&] { setMode(name); }); });
+        entries.insert(name, a);
+    }
+    RTTY1 = entries.value(QStringLiteral("RTTY"));
+    BPSK311 = entries.value(QStringLiteral("BPSK31"));
+    BPSK631 = entries.value(QStringLiteral("BPSK63"));
+    BPSK1251 = entries.value(QStringLiteral("BPSK125"));
+    QPSK311 = entries.value(QStringLiteral("QPSK31"));
+    QPSK631 = entries.value(QStringLiteral("QPSK63"));
+    QPSK1251 = entries.value(QStringLiteral("QPSK125"));
+    QPSK2501 = entries.value(QStringLiteral("QPSK250"));
+    MFSK161 = entries.value(QStringLiteral("MFSK16"));
+}
+

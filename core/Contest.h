@@ -1,0 +1,113 @@
+// The program's state, without widgets: the log, the country lookup and the oblast list, the
+// band and mode a contact is logged on, and the clock. Made before the windows and handed to
+// them; a window shows what it holds and follows its signals, and never keeps a value of its own.
+#pragma once
+
+#include "CountryLookup.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QsoStore;
+
+// What the operator typed for one contact, as the entry fields hold it.
+struct ContactEntry {
+    QString heardCall, heardReport, heardNumber;
+    QString workedCall, workedReport, workedNumber;
+};
+
+// The duplicate search's answer for one typed call on the current band and mode.
+struct DuplicateSearch {
+    int count = 0;          // rows the search grid shows
+    bool duplicate = false; // the call itself is among them: already logged here
+};
+
+// The country lookup's six outputs, in the order the main window shows them.
+struct CountryData {
+    QString dxccPrefix, country, cqZone, ituZone, continent, prefix;
+    QStringList texts() const { return {dxccPrefix, country, cqZone, ituZone, continent, prefix}; }
+};
+
+class Contest : public QObject {
+    Q_OBJECT
+public:
+    // Where the files are: the log and the prefix tables by bare name in the current
+    // directory, Russia.dom in the program folder. Tests and tools give their own.
+    struct Files {
+        QString log;
+        QString tablesFolder;
+        QString oblastList;
+        static Files standard();
+    };
+
+    // Opens the log (StoreError when it cannot be opened, is damaged or cannot be written:
+    // start-up stops before anything is typed), then loads the tables and the oblast list;
+    // what of those cannot be loaded is kept in loadProblems() and the program goes on.
+    explicit Contest(const Files &files = Files::standard(), QObject *parent = nullptr);
+    ~Contest() override;
+
+    QsoStore &store() { return *store_; }
+    const CountryLookup &lookup() const { return lookup_; }
+    CountryLookup &lookup() { return lookup_; }
+    const QStringList &oblastList() const { return oblastList_; }
+    // What was wrong with the tables and the oblast list, as messages for the operator.
+    QStringList loadProblems() const;
+
+    // The band (in MHz, as stored: "14") and mode ("CW", "BPSK31", ...) of the next contact.
+    // The setters announce a change, and only a change.
+    QString band() const { return band_; }
+    QString mode() const { return mode_; }
+    void setBand(const QString &band);
+    void setMode(const QString &mode);
+
+    // The UTC time of the next contact; the system clock unless a test sets one.
+    using Clock = std::function<QDateTime()>;
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+    QDateTime now() const { return clock_(); }
+
+    // The fields a contact cannot be stored without, in the order they are asked for.
+    enum class Field { HeardCall, HeardNumber, WorkedCall };
+    // The first required field that is empty or only blanks, if any.
+    static std::optional<Field> missingField(const ContactEntry &entry);
+    // Stores the contact, heard now on the current band and mode, with its texts trimmed, and
+    // makes it the current row. Throws StoreError when a required field is missing or the
+    // log cannot be written.
+    void save(const ContactEntry &entry);
+
+    // The duplicate searches: every contact of the call on this band and mode, as the heard
+    // station (heard) or as the worked one (worked); the search grid then shows them.
+    DuplicateSearch searchHeard(const QString &heard);
+    DuplicateSearch searchWorked(const QString &worked);
+    // The search grid's first content: the contacts whose heard call is the typed text.
+    void searchAllHeard(const QString &heard);
+
+    // The country data of a typed heard call (portable forms by the part that names the
+    // country); empty for an empty text and for a maritime mobile.
+    CountryData countryOf(const QString &heard);
+    // The oblast code the fill gives for a call with these country data, if any.
+    std::optional<QString> oblastCode(const CountryData &data) const;
+
+    int recordCount() const;
+    int score() const;
+
+signals:
+    void bandChanged(const QString &band);
+    void modeChanged(const QString &mode);
+    // A contact was stored, changed or deleted, by any window.
+    void logChanged();
+    // The lookup moved its table cursors (the DXCC window follows them).
+    void lookupMoved();
+
+private:
+    QsoStore *store_;
+    CountryLookup lookup_;
+    QStringList oblastList_;
+    QStringList tableProblems_, oblastProblems_;
+    QString band_ = QStringLiteral("14");
+    QString mode_ = QStringLiteral("CW");
+    Clock clock_ = &QDateTime::currentDateTimeUtc;
+};
