@@ -88,6 +88,12 @@ private:
     void FormCreate();
     void FormShow();
     void buildWindow();
+    void buildGrids(QWidget *client);
+    void buildCountryData(QWidget *client);
+    void buildClockBandAndMode(QWidget *client);
+    void buildEntry(QWidget *client);
+    void buildStatusBar();
+    void connectHandlers();
     void buildMenus();
     void followContest();
     void setBand(const QString &band);

@@ -53,6 +53,13 @@ void applyColumnWidths(QTableView *grid)
         grid->setColumnWidth(i, widths[i]);
 }
 
+QGroupBox *addGroup(QWidget *parent, const QString &title, int x, int y, int w, int h)
+{
+    auto *g = new QGroupBox(title, parent);
+    g->setGeometry(x, y, w, h);
+    return g;
+}
+
 QLabel *addLabel(QWidget *parent, const QString &text, int x, int y, const QFont &font)
 {
     auto *label = new QLabel(text, parent);
@@ -68,7 +75,28 @@ void TForm1::buildWindow()
 {
     auto *client = new QWidget(this);
     setCentralWidget(client);
+    buildGrids(client);
+    buildCountryData(client);
+    buildClockBandAndMode(client);
+    buildEntry(client);
+    buildStatusBar();
 
+    const QList<QWidget *> tabOrder{Edit1,   ComboBox1, Edit3,   Edit2, ComboBox2, Edit4, DBGridEh1,
+                                    DBGridEh2, Button1, Button2, btnCW, btnSSB,    btnDIGI};
+    for (int i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    client->setFixedSize(551, 545 - statusBar()->sizeHint().height());
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, guarded(this, &TForm1::Timer1Timer));
+    Timer1->start();
+
+    connectHandlers();
+}
+
+void TForm1::buildGrids(QWidget *client)
+{
     DBGridEh1 = makeGrid(client, QStringLiteral("DBGridEh1"), {66, 39, 34, 80, 56, 31, 46, 73, 32, 46});
     DBGridEh1->setGeometry(8, 0, 537, 153);
     DBGridEh1->setModel(&contest.store().table());
@@ -89,7 +117,10 @@ void TForm1::buildWindow()
     DBGridEh2->setItemDelegate(new SearchHighlightDelegate(
         [this] { return qMakePair(Edit1->text(), Edit2->text()); }, DBGridEh2));
     applyColumnWidths(DBGridEh2);
+}
 
+void TForm1::buildCountryData(QWidget *client)
+{
     const QFont dataFont = boldFont(QStringLiteral("Courier New"), 13, QFont::Monospace);
     auto valueLabel = [&](const QString &name, int x, int y) {
         QLabel *l = addLabel(client, QString(), x, y, dataFont);
@@ -113,21 +144,19 @@ void TForm1::buildWindow()
     addLabel(client, QStringLiteral("Country:"), 8, 272, dataFont);
     mCountry = valueLabel(QStringLiteral("mCountry"), 80, 272);
     mCountry->resize(465, 18);
+}
 
+void TForm1::buildClockBandAndMode(QWidget *client)
+{
     const QFont clockFont = boldFont(QStringLiteral("Arial"), 20, QFont::SansSerif);
-    auto group = [&](const QString &title, int x, int y, int w, int h) {
-        auto *g = new QGroupBox(title, client);
-        g->setGeometry(x, y, w, h);
-        return g;
-    };
-    QGroupBox *timeGroup = group(QStringLiteral("Time"), 8, 296, 113, 49);
+    QGroupBox *timeGroup = addGroup(client, QStringLiteral("Time"), 8, 296, 113, 49);
     lbTime = addLabel(timeGroup, QStringLiteral("00:00:00"), 8, 18, clockFont);
     lbTime->setObjectName(QStringLiteral("lbTime"));
-    QGroupBox *dateGroup = group(QStringLiteral("Date"), 128, 296, 145, 49);
+    QGroupBox *dateGroup = addGroup(client, QStringLiteral("Date"), 128, 296, 145, 49);
     lbDate = addLabel(dateGroup, QStringLiteral("01.01.2000"), 8, 18, clockFont);
     lbDate->setObjectName(QStringLiteral("lbDate"));
 
-    QGroupBox *bandGroup = group(QStringLiteral("Band"), 280, 296, 217, 49);
+    QGroupBox *bandGroup = addGroup(client, QStringLiteral("Band"), 280, 296, 217, 49);
     lbBand = addLabel(bandGroup, QStringLiteral("14"), 8, 18, clockFont);
     lbBand->setObjectName(QStringLiteral("lbBand"));
     lbBand->resize(52, 24);
@@ -149,7 +178,7 @@ void TForm1::buildWindow()
     btn15 = bandButton(QStringLiteral("btn15"), bands[4], 118, 31);
     btn10 = bandButton(QStringLiteral("btn10"), bands[5], 166, 31);
 
-    ModeGroup = group(QStringLiteral("Mode"), 56, 352, 145, 113);
+    ModeGroup = addGroup(client, QStringLiteral("Mode"), 56, 352, 145, 113);
     lbMode = addLabel(ModeGroup, QStringLiteral("CW"), 8, 18, clockFont);
     lbMode->setObjectName(QStringLiteral("lbMode"));
     lbMode->resize(129, 24);
@@ -162,13 +191,16 @@ void TForm1::buildWindow()
     btnSSB = modeButton(QStringLiteral("btnSSB"), QStringLiteral("SSB"), 8, 72);
     btnCW = modeButton(QStringLiteral("btnCW"), QStringLiteral("CW"), 52, 72);
     btnDIGI = modeButton(QStringLiteral("btnDIGI"), QStringLiteral("DIGI"), 96, 72);
+}
 
+void TForm1::buildEntry(QWidget *client)
+{
     const QFont entryFont = boldFont(QStringLiteral("Times New Roman"), 18, QFont::Serif);
     const QFont headingFont = boldFont(QStringLiteral("Arial"), 11, QFont::SansSerif);
     auto entryGroup = [&](const QString &title, int y, const QString &numberHeading, QLineEdit *&call,
                           QComboBox *&report, QLineEdit *&number, const QString &callName,
                           const QString &reportName, const QString &numberName) {
-        QGroupBox *g = group(title, 256, y, 289, 65);
+        QGroupBox *g = addGroup(client, title, 256, y, 289, 65);
         addLabel(g, QStringLiteral("RS(T)"), 140, 14, headingFont);
         addLabel(g, numberHeading, 208, 14, headingFont);
         call = new QLineEdit(g);
@@ -198,7 +230,10 @@ void TForm1::buildWindow()
     Button1 = new QPushButton(QStringLiteral("Save"), client);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(464, 496, 81, 25);
+}
 
+void TForm1::buildStatusBar()
+{
     const QFont panelFont = boldFont(QApplication::font().family(), 12, QFont::SansSerif);
     for (int i = 0; i < 4; ++i) {
         StatusPanel[i] = new QLabel(this);
@@ -208,27 +243,10 @@ void TForm1::buildWindow()
         statusBar()->addWidget(StatusPanel[i]);
     }
     statusBar()->setSizeGripEnabled(false);
+}
 
-    QWidget::setTabOrder(Edit1, ComboBox1);
-    QWidget::setTabOrder(ComboBox1, Edit3);
-    QWidget::setTabOrder(Edit3, Edit2);
-    QWidget::setTabOrder(Edit2, ComboBox2);
-    QWidget::setTabOrder(ComboBox2, Edit4);
-    QWidget::setTabOrder(Edit4, DBGridEh1);
-    QWidget::setTabOrder(DBGridEh1, DBGridEh2);
-    QWidget::setTabOrder(DBGridEh2, Button1);
-    QWidget::setTabOrder(Button1, Button2);
-    QWidget::setTabOrder(Button2, btnCW);
-    QWidget::setTabOrder(btnCW, btnSSB);
-    QWidget::setTabOrder(btnSSB, btnDIGI);
-
-    client->setFixedSize(551, 545 - statusBar()->sizeHint().height());
-
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, guarded(this, &TForm1::Timer1Timer));
-    Timer1->start();
-
+void TForm1::connectHandlers()
+{
     connect(Button1, &QPushButton::clicked, this, guarded(this, &TForm1::Button1Click));
     connect(Button2, &QPushButton::clicked, this, guarded(this, &TForm1::Button2Click));
     connect(Edit1, &QLineEdit::returnPressed, this, guarded(this, &TForm1::Edit1KeyPress));

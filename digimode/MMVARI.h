@@ -121,6 +121,10 @@ protected:
 
 private:
     void buildWindow();
+    void buildView(QWidget *client);
+    void buildControls(QWidget *client);
+    void buildRxPanel(QWidget *client);
+    void buildStatusBar(QWidget *client);
     void buildMenus();
     void connectHandlers();
     void FormCreate();

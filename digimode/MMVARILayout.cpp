@@ -2,6 +2,8 @@
 // from what its handlers do (MMVARI.cpp).
 #include "MMVARI.h"
 
+#include "ContactFields.h"
+
 #include "Engine.h"
 #include "ErrorDisplay.h"
 #include "XMMVBtn.h"
@@ -134,7 +136,17 @@ void TForm4::buildWindow()
     MainMenu1->setGeometry(0, 0, kClientWidth, menuHeight);
     auto *client = new QWidget(this);
     client->setGeometry(0, menuHeight, kClientWidth, kClientHeight);
+    buildView(client);
+    buildControls(client);
+    buildRxPanel(client);
+    buildStatusBar(client);
+    setClientSize(kClientWidth, menuHeight + kClientHeight);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+}
 
+void TForm4::buildView(QWidget *client)
+{
     XMMVLvl = new TXMMVLvl(client);
     XMMVLvl->setObjectName(QStringLiteral("XMMVLvl"));
     XMMVLvl->setGeometry(2, 0, 20, 122);
@@ -145,11 +157,15 @@ void TForm4::buildWindow()
     XMMVView = new TXMMVView(viewPanel);
     XMMVView->setObjectName(QStringLiteral("XMMVView"));
     XMMVView->setGeometry(1, 1, 586, 120);
+}
 
+// Band, mode and speed, the engine buttons, the filter and span groups.
+void TForm4::buildControls(QWidget *client)
+{
     addLabel(client, QStringLiteral("Band:"), 4, 131);
     ComboBox1 = makeBox(client, QStringLiteral("ComboBox1"), {46, 128, 72, 22}, false);
-    ComboBox1->addItems({"1.8", "3.5", "7", "14", "21", "28"});
-    ComboBox1->setCurrentText(QStringLiteral("1.8"));
+    ComboBox1->addItems(contactfields::bands());
+    ComboBox1->setCurrentText(contactfields::bands().first());
     addLabel(client, QStringLiteral("Mode:"), 4, 155);
     CBMode = makeBox(client, QStringLiteral("CBMode"), {46, 152, 72, 22}, true);
     addLabel(client, QStringLiteral("Speed:"), 4, 179);
@@ -198,7 +214,10 @@ void TForm4::buildWindow()
     Button1 = new QPushButton(QStringLiteral("Clear RX Window"), client);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(4, 328, 114, 25);
+}
 
+void TForm4::buildRxPanel(QWidget *client)
+{
     RxPanel = new QPlainTextEdit(client);
     RxPanel->setObjectName(QStringLiteral("RxPanel"));
     RxPanel->setGeometry(kClientWidth - 503 - 2, 124, 503, 285);
@@ -210,7 +229,10 @@ void TForm4::buildWindow()
     // Hours of decoding would otherwise pile up one undo step per character.
     RxPanel->setUndoRedoEnabled(false);
     rxText_ = std::make_unique<RxText>(*RxPanel->document());
+}
 
+void TForm4::buildStatusBar(QWidget *client)
+{
     StatusBar1 = new QStatusBar(client);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
@@ -228,10 +250,6 @@ void TForm4::buildWindow()
     }
     const int barHeight = StatusBar1->sizeHint().height();
     StatusBar1->setGeometry(0, kClientHeight - barHeight, kClientWidth, barHeight);
-
-    setClientSize(kClientWidth, menuHeight + kClientHeight);
-    for (QWidget *w : findChildren<QWidget *>())
-        w->installEventFilter(this);
 }
 
 void TForm4::connectHandlers()
