@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <variant>
 
 namespace {
 
@@ -53,93 +55,99 @@ void printChar(unsigned char c)
     std::fflush(stdout);
 }
 
-} // namespace
+// What the command line asks for, checked.
+struct Request {
+    QString file;
+    std::string mode;
+    double baud = 0.0;
+    bool afc = true;
+    int filter = 0;
+    std::optional<double> carrier; // none: the strongest signal of the recording
+    bool readouts = false;
+};
 
-int main(int argc, char **argv)
+struct Options {
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
+    QCommandLineOption mode;
+    QCommandLineOption speed{QStringLiteral("speed"), QStringLiteral("Speed in baud (default: the mode's usual one)."),
+                             QStringLiteral("BAUD")};
+    QCommandLineOption carrier{QStringLiteral("carrier"),
+                               QStringLiteral("Carrier in Hz (default: the strongest signal of the recording)."),
+                               QStringLiteral("HZ")};
+    QCommandLineOption afc{QStringLiteral("afc"), QStringLiteral("Automatic frequency control, on or off (default on)."),
+                           QStringLiteral("on|off"), QStringLiteral("on")};
+    QCommandLineOption filter{QStringLiteral("filter"), QStringLiteral("Receive filter 0 (widest) to 3 (narrowest), default 0."),
+                              QStringLiteral("N"), QStringLiteral("0")};
+    QCommandLineOption readouts{QStringLiteral("readouts"),
+                                QStringLiteral("After the text, print carrier, S/N and clock offset.")};
+
+    explicit Options(const QStringList &modes)
+        : mode(QStringLiteral("mode"), QStringLiteral("Mode: %1.").arg(modes.join(", ")), QStringLiteral("MODE"),
+               QStringLiteral("bpsk"))
+    {
+    }
+};
+
+QStringList modeNames()
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("orvo-decode"));
-
     QStringList modes;
     for (const auto &m : digimode::modeList())
         modes << QString::fromStdString(m.name);
+    return modes;
+}
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Decodes a digital-mode recording (WAV or any sound file, any sample rate) with the "
-                       "ORVO receive engine and prints the text on standard output."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
-    const QCommandLineOption mode(QStringLiteral("mode"), QStringLiteral("Mode: %1.").arg(modes.join(", ")),
-                                  QStringLiteral("MODE"), QStringLiteral("bpsk"));
-    const QCommandLineOption speed(QStringLiteral("speed"),
-                                   QStringLiteral("Speed in baud (default: the mode's usual one)."), QStringLiteral("BAUD"));
-    const QCommandLineOption carrier(QStringLiteral("carrier"),
-                                     QStringLiteral("Carrier in Hz (default: the strongest signal of the recording)."),
-                                     QStringLiteral("HZ"));
-    const QCommandLineOption afc(QStringLiteral("afc"), QStringLiteral("Automatic frequency control, on or off (default on)."),
-                                 QStringLiteral("on|off"), QStringLiteral("on"));
-    const QCommandLineOption filter(QStringLiteral("filter"),
-                                    QStringLiteral("Receive filter 0 (widest) to 3 (narrowest), default 0."),
-                                    QStringLiteral("N"), QStringLiteral("0"));
-    const QCommandLineOption readouts(QStringLiteral("readouts"),
-                                      QStringLiteral("After the text, print carrier, S/N and clock offset."));
-    parser.addOptions({help, mode, speed, carrier, afc, filter, readouts});
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The recording to decode."));
-
-    if (!parser.parse(QCoreApplication::arguments()))
-        return usageError(parser.errorText());
-    if (parser.isSet(help)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return 0;
-    }
+// The request, or the text of what is wrong with the command line.
+std::variant<Request, QString> readRequest(const QCommandLineParser &parser, const Options &o)
+{
+    Request r;
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1)
-        return usageError(files.isEmpty() ? QStringLiteral("name one recording to decode.")
-                                          : QStringLiteral("name only one recording, not %1.").arg(files.size()));
-
-    const std::string modeName = parser.value(mode).toStdString();
-    const digimode::ModeInfo *info = digimode::findMode(modeName);
+        return files.isEmpty() ? QStringLiteral("name one recording to decode.")
+                               : QStringLiteral("name only one recording, not %1.").arg(files.size());
+    r.file = files.first();
+    r.mode = parser.value(o.mode).toStdString();
+    const digimode::ModeInfo *info = digimode::findMode(r.mode);
     if (!info)
-        return usageError(QStringLiteral("unknown mode '%1'; choose one of %2.").arg(parser.value(mode), modes.join(", ")));
-
-    double baud = info->defaultSpeed;
-    if (parser.isSet(speed)) {
-        bool ok = false;
-        baud = parser.value(speed).toDouble(&ok);
-        if (!ok || !std::isfinite(baud) || baud <= 0.0 || baud > 1000.0)
-            return usageError(QStringLiteral("'%1' is no speed in baud (for example 31.25).").arg(parser.value(speed)));
-    }
-    bool afcOn = true;
-    if (parser.value(afc) == QLatin1String("off"))
-        afcOn = false;
-    else if (parser.value(afc) != QLatin1String("on"))
-        return usageError(QStringLiteral("--afc takes on or off, not '%1'.").arg(parser.value(afc)));
+        return QStringLiteral("unknown mode '%1'; choose one of %2.").arg(parser.value(o.mode), modeNames().join(", "));
+    r.baud = info->defaultSpeed;
     bool ok = false;
-    const int filterIndex = parser.value(filter).toInt(&ok);
-    if (!ok || filterIndex < 0 || filterIndex > 3)
-        return usageError(QStringLiteral("--filter takes 0, 1, 2 or 3, not '%1'.").arg(parser.value(filter)));
+    if (parser.isSet(o.speed)) {
+        r.baud = parser.value(o.speed).toDouble(&ok);
+        if (!ok || !std::isfinite(r.baud) || r.baud <= 0.0 || r.baud > 1000.0)
+            return QStringLiteral("'%1' is no speed in baud (for example 31.25).").arg(parser.value(o.speed));
+    }
+    if (parser.value(o.afc) != QLatin1String("on") && parser.value(o.afc) != QLatin1String("off"))
+        return QStringLiteral("--afc takes on or off, not '%1'.").arg(parser.value(o.afc));
+    r.afc = parser.value(o.afc) == QLatin1String("on");
+    r.filter = parser.value(o.filter).toInt(&ok);
+    if (!ok || r.filter < 0 || r.filter > 3)
+        return QStringLiteral("--filter takes 0, 1, 2 or 3, not '%1'.").arg(parser.value(o.filter));
+    if (parser.isSet(o.carrier)) {
+        const double hz = parser.value(o.carrier).toDouble(&ok);
+        if (!ok || !std::isfinite(hz) || hz <= 0.0 || hz >= digimode::kSampleRate / 2.0)
+            return QStringLiteral("'%1' is no carrier frequency in Hz (0 to 5512).").arg(parser.value(o.carrier));
+        r.carrier = hz;
+    }
+    r.readouts = parser.isSet(o.readouts);
+    return r;
+}
 
+// Decodes the recording onto standard output; false with error set when it cannot be read.
+bool decode(const Request &r, QString &error)
+{
     double carrierHz = 0.0;
-    QString error;
-    if (parser.isSet(carrier)) {
-        carrierHz = parser.value(carrier).toDouble(&ok);
-        if (!ok || !std::isfinite(carrierHz) || carrierHz <= 0.0 || carrierHz >= digimode::kSampleRate / 2.0)
-            return usageError(QStringLiteral("'%1' is no carrier frequency in Hz (0 to 5512).").arg(parser.value(carrier)));
-    } else if (!findStrongest(files.first(), modeName, baud, carrierHz, error)) {
-        std::fprintf(stderr, "orvo-decode: %s\n", qPrintable(error));
-        return 1;
-    }
-
+    if (r.carrier)
+        carrierHz = *r.carrier;
+    else if (!findStrongest(r.file, r.mode, r.baud, carrierHz, error))
+        return false;
     digimode::WaveReader reader;
-    if (!reader.open(files.first(), &error)) {
-        std::fprintf(stderr, "orvo-decode: %s\n", qPrintable(error));
-        return 1;
-    }
+    if (!reader.open(r.file, &error))
+        return false;
     digimode::Receiver receiver;
-    receiver.setMode(modeName);
-    receiver.demodulator().setSpeed(baud);
-    receiver.setFilter(filterIndex);
-    receiver.setAfc(afcOn);
+    receiver.setMode(r.mode);
+    receiver.demodulator().setSpeed(r.baud);
+    receiver.setFilter(r.filter);
+    receiver.setAfc(r.afc);
     receiver.demodulator().setCarrier(carrierHz);
     // The readouts are those of the moment the last character came, while the signal
     // was there (at the end of a recording the receiver hears only its fading tail).
@@ -162,8 +170,41 @@ int main(int argc, char **argv)
     }
     receiver.drain();
     std::fputc('\n', stdout);
-    if (parser.isSet(readouts))
+    if (r.readouts)
         std::printf("carrier %ld Hz, S/N %ld dB, clock %+ld ppm\n", std::lround(readout.carrier),
                     std::lround(readout.snr), std::lround(readout.ppm));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("orvo-decode"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Decodes a digital-mode recording (WAV or any sound file, any sample rate) with the "
+                       "ORVO receive engine and prints the text on standard output."));
+    const Options options(modeNames());
+    parser.addOptions({options.help, options.mode, options.speed, options.carrier, options.afc, options.filter,
+                       options.readouts});
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The recording to decode."));
+
+    if (!parser.parse(QCoreApplication::arguments()))
+        return usageError(parser.errorText());
+    if (parser.isSet(options.help)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    const std::variant<Request, QString> request = readRequest(parser, options);
+    if (const QString *wrong = std::get_if<QString>(&request))
+        return usageError(*wrong);
+    QString error;
+    if (!decode(std::get<Request>(request), error)) {
+        std::fprintf(stderr, "orvo-decode: %s\n", qPrintable(error));
+        return 1;
+    }
     return 0;
 }
