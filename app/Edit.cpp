@@ -154,8 +154,8 @@ void TForm2::buildWindow()
     WorkedNumberEdit->setFont(numberFont);
 
     // Callsigns arrive in Latin capitals whatever keyboard layout is active, as in the entry.
-    keyboardlatin::makeUpperCaseLatin(HeardEdit);
-    keyboardlatin::makeUpperCaseLatin(WorkedEdit);
+    keyboardlatin::makeUpperCaseLatin(HeardEdit, keyboardlatin::Field::Callsign);
+    keyboardlatin::makeUpperCaseLatin(WorkedEdit, keyboardlatin::Field::Callsign);
 
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));

@@ -24,7 +24,7 @@ const QHash<QChar, QChar> &cyrillicToLatin()
 
 namespace keyboardlatin {
 
-QString toLatinUpper(const QString &text)
+QString toLatinUpper(const QString &text, Field field)
 {
     QString out = text;
     for (QChar &c : out) {
@@ -33,13 +33,15 @@ QString toLatinUpper(const QString &text)
             c = *it;
         else if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
             c = c.toUpper();
+        else if (c == QLatin1Char('.') && field == Field::Callsign)
+            c = QLatin1Char('/');
     }
     return out;
 }
 
-void makeUpperCaseLatin(QLineEdit *edit)
+void makeUpperCaseLatin(QLineEdit *edit, Field field)
 {
-    edit->setValidator(new LatinUpperValidator(edit));
+    edit->setValidator(new LatinUpperValidator(field, edit));
 }
 
 } // namespace keyboardlatin
@@ -47,6 +49,6 @@ void makeUpperCaseLatin(QLineEdit *edit)
 QValidator::State LatinUpperValidator::validate(QString &input, int &) const
 {
     // Same length out as in, so the cursor position stays valid.
-    input = keyboardlatin::toLatinUpper(input);
+    input = keyboardlatin::toLatinUpper(input, field_);
     return Acceptable;
 }

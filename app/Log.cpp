@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 
@@ -58,15 +59,29 @@ void TForm1::followContest()
     lbBand->setText(contest.band());
     lbMode->setText(contest.mode());
     connect(&contest, &Contest::bandChanged, lbBand, &QLabel::setText);
-    connect(&contest, &Contest::modeChanged, lbMode, &QLabel::setText);
+    connect(&contest, &Contest::modeChanged, this, &TForm1::showMode);
     connect(&contest, &Contest::logChanged, this, errordisplay::guarded(this, &TForm1::showRecordCount));
     connect(&contest, &Contest::logChanged, this, errordisplay::guarded(this, &TForm1::UpdateScore));
 }
 
+void TForm1::showMode(const QString &mode, const QString &setBy)
+{
+    lbMode->setText(mode);
+    const bool notice = !setBy.isEmpty();
+    modeNotice_->setText(notice ? QStringLiteral("Mode set to %1 by the %2").arg(mode, setBy) : QString());
+    QPalette p = lbMode->palette();
+    p.setColor(QPalette::WindowText, notice ? Qt::red : QApplication::palette(lbMode).color(QPalette::WindowText));
+    lbMode->setPalette(p);
+    if (notice)
+        modeNoticeEnd_->start();
+}
+
 void TForm1::FormCreate()
 {
-    for (QLineEdit *edit : {Edit1, Edit2, Edit3, Edit4})
-        keyboardlatin::makeUpperCaseLatin(edit);
+    for (QLineEdit *call : {Edit1, Edit2})
+        keyboardlatin::makeUpperCaseLatin(call, keyboardlatin::Field::Callsign);
+    for (QLineEdit *number : {Edit3, Edit4})
+        keyboardlatin::makeUpperCaseLatin(number);
     contest.searchAllHeard(Edit1->text());
 }
 
@@ -257,6 +272,12 @@ void TForm1::btnDIGIClick()
     const QPoint at(frameGeometry().x() + ModeGroup->x() + btnDIGI->x() + 60,
                     frameGeometry().y() + ModeGroup->y() + btnDIGI->y() + 30);
     mnuModes->popup(at);
+}
+
+void TForm1::digitalModeChosen(const QString &mode)
+{
+    // The reports change with the mode: a menu closed without a choice changes neither.
+    setMode(mode);
     reportlist::fill(reportlist::kTelegraphy, {ComboBox1, ComboBox2}, QStringLiteral("599"));
 }
 

@@ -96,8 +96,13 @@ private:
     void connectHandlers();
     void buildMenus();
     void followContest();
+    // The mode label shows the mode; a mode another window set is told in the status bar and
+    // the label is marked until the notice ends.
+    void showMode(const QString &mode, const QString &setBy);
     void setBand(const QString &band);
     void setMode(const QString &mode);
+    // An entry of the DIGI menu: the mode and the telegraphy reports.
+    void digitalModeChosen(const QString &mode);
     void showSearchCounts();
     void showCountryData(const CountryData &data);
     void showRecordCount();
@@ -107,6 +112,8 @@ private:
     Forms &forms;
     Contest &contest;
     bool shownOnce_ = false;
+    QLabel *modeNotice_;
+    QTimer *modeNoticeEnd_;
     // The text the oblast fill last put into Edit3, until the operator edits the field.
     std::optional<QString> oblastFill_;
 };

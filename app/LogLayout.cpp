@@ -242,7 +242,14 @@ void TForm1::buildStatusBar()
         StatusPanel[i]->setMinimumWidth(80);
         statusBar()->addWidget(StatusPanel[i]);
     }
+    modeNotice_ = new QLabel(this);
+    modeNotice_->setObjectName(QStringLiteral("modeNotice"));
+    statusBar()->addWidget(modeNotice_, 1);
     statusBar()->setSizeGripEnabled(false);
+    modeNoticeEnd_ = new QTimer(this);
+    modeNoticeEnd_->setSingleShot(true);
+    modeNoticeEnd_->setInterval(20000);
+    connect(modeNoticeEnd_, &QTimer::timeout, this, [this] { showMode(lbMode->text(), {}); });
 }
 
 void TForm1::connectHandlers()
@@ -327,7 +334,7 @@ void TForm1::buildMenus()
         QAction *a = menu->addAction(mode.name);
         a->setObjectName(mode.name + QLatin1Char('1'));
         const QString name = mode.name;
-        connect(a, &QAction::triggered, this, [this, name] { errordisplay::run([&] { setMode(name); }); });
+        connect(a, &QAction::triggered, this, [this, name] { errordisplay::run([&] { digitalModeChosen(name); }); });
         entries.insert(name, a);
     }
     RTTY1 = entries.value(QStringLiteral("RTTY"));

@@ -52,12 +52,12 @@ void Contest::setBand(const QString &band)
     emit bandChanged(band_);
 }
 
-void Contest::setMode(const QString &mode)
+void Contest::setMode(const QString &mode, const QString &setBy)
 {
     if (mode == mode_)
         return;
     mode_ = mode;
-    emit modeChanged(mode_);
+    emit modeChanged(mode_, setBy);
 }
 
 std::optional<Contest::Field> Contest::missingField(const ContactEntry &entry)

@@ -62,7 +62,9 @@ public:
     QString band() const { return band_; }
     QString mode() const { return mode_; }
     void setBand(const QString &band);
-    void setMode(const QString &mode);
+    // setBy names who changed the mode when it was not the operator in the main window (the
+    // change is then shown, so that contacts are not logged in a mode nobody chose there).
+    void setMode(const QString &mode, const QString &setBy = {});
 
     // The UTC time of the next contact; the system clock unless a test sets one.
     using Clock = std::function<QDateTime()>;
@@ -96,7 +98,7 @@ public:
 
 signals:
     void bandChanged(const QString &band);
-    void modeChanged(const QString &mode);
+    void modeChanged(const QString &mode, const QString &setBy);
     // A contact was stored, changed or deleted, by any window.
     void logChanged();
     // The lookup moved its table cursors (the DXCC window follows them).

@@ -177,10 +177,16 @@ void TForm4::showPalette(int value)
 
 // --- Band, mode and speed -----------------------------------------------------------------
 
+void TForm4::logEngineMode()
+{
+    contest.setMode(ModeLabelText(MMVARI->ChannelMode(0), modelabel::speedOf(CBSpeed->currentText())),
+                    QStringLiteral("decoder window"));
+}
+
 void TForm4::modeChange()
 {
     TForm1 *logWindow = forms.Form1;
-    contest.setMode(ModeLabelText(MMVARI->ChannelMode(0), modelabel::speedOf(CBSpeed->currentText())));
+    logEngineMode();
     reportlist::fill(reportlist::kTelegraphy, {logWindow->ComboBox1, logWindow->ComboBox2}, QStringLiteral("599"));
 }
 
@@ -203,7 +209,7 @@ void TForm4::CBSpeedClick()
 
 void TForm4::CBSpeedChange()
 {
-    contest.setMode(ModeLabelText(MMVARI->ChannelMode(0), modelabel::speedOf(CBSpeed->currentText())));
+    logEngineMode();
 }
 
 void TForm4::ComboBox1Change()

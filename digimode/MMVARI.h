@@ -133,6 +133,8 @@ private:
     void FormMouseWheelDown(int notches);
     void FormMouseWheelUp(int notches);
     void modeChange();
+    // The engine's mode and the speed box become the mode of the next contact.
+    void logEngineMode();
     void showPalette(int value);
     void applyStoredStates();
     QList<std::pair<QObject *, const char *>> storedProps() const;

@@ -19,18 +19,24 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("latin lower") << "ua1xyz" << "UA1XYZ";
-        QTest::newRow("russian layout upper") << "ГФ1ЧНЯ" << "UA1XYZ";
-        QTest::newRow("russian layout lower") << "гф1чня" << "UA1XYZ";
-        QTest::newRow("every key") << "йцукенгшщзфывапролдячсмить" << "QWERTYUIOPASDFGHJKLZXCVBNM";
-        QTest::newRow("digits, slash, others kept") << "dl/ua1xyz 5'" << "DL/UA1XYZ 5'";
-        QTest::newRow("non-key letters kept") << "ёé" << "ёé";
+        QTest::addColumn<QString>("shownInACallField");
+        QTest::newRow("latin lower") << "ua1xyz" << "UA1XYZ" << "UA1XYZ";
+        QTest::newRow("russian layout upper") << "ГФ1ЧНЯ" << "UA1XYZ" << "UA1XYZ";
+        QTest::newRow("russian layout lower") << "гф1чня" << "UA1XYZ" << "UA1XYZ";
+        QTest::newRow("every key") << "йцукенгшщзфывапролдячсмить" << "QWERTYUIOPASDFGHJKLZXCVBNM"
+                                   << "QWERTYUIOPASDFGHJKLZXCVBNM";
+        QTest::newRow("digits, slash, others kept") << "dl/ua1xyz 5'" << "DL/UA1XYZ 5'" << "DL/UA1XYZ 5'";
+        // The "/" key of the US layout gives "." on the Russian one.
+        QTest::newRow("russian layout portable") << "гф3ффф.з" << "UA3AAA.P" << "UA3AAA/P";
+        QTest::newRow("non-key letters kept") << "ёé" << "ёé" << "ёé";
     }
     void latinUpper()
     {
         QFETCH(QString, typed);
         QFETCH(QString, shown);
+        QFETCH(QString, shownInACallField);
         QCOMPARE(keyboardlatin::toLatinUpper(typed), shown);
+        QCOMPARE(keyboardlatin::toLatinUpper(typed, keyboardlatin::Field::Callsign), shownInACallField);
     }
 
     void oblastFill_data()

@@ -290,6 +290,13 @@ private slots:
         QCOMPARE(f->Edit1->text(), QString("UA1XYZ"));
         f->Edit2->setText(QString::fromUtf8("dl/ГФ1"));
         QCOMPARE(f->Edit2->text(), QString("DL/UA1"));
+        // The US "/" key gives "." on the Russian layout: a call field takes it as "/".
+        f->Edit1->clear();
+        for (const QChar c : QString::fromUtf8("гф3ффф.з")) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(f->Edit1, &press);
+        }
+        QCOMPARE(f->Edit1->text(), QString("UA3AAA/P"));
     }
 
     void modeButtonsLoadTheReportLists()
@@ -312,15 +319,20 @@ private slots:
     {
         startShown();
         f->btnSSB->click();
+        f->ComboBox1->setCurrentText("57");
         f->btnDIGI->click();
         QTRY_VERIFY(f->mnuModes->isVisible());
-        QCOMPARE(f->ComboBox1->currentText(), QString("599"));
         QTest::keyClick(f->mnuModes, Qt::Key_Escape);
         QTRY_VERIFY(!f->mnuModes->isVisible());
+        // A menu closed without a choice changes nothing.
         QCOMPARE(f->lbMode->text(), QString("SSB"));
+        QCOMPARE(f->ComboBox1->currentText(), QString("57"));
+        QCOMPARE(items(f->ComboBox2).first(), QString("59"));
         f->btnDIGI->click();
         f->BPSK631->trigger();
         QCOMPARE(f->lbMode->text(), QString("BPSK63"));
+        QCOMPARE(f->ComboBox1->currentText(), QString("599"));
+        QCOMPARE(f->ComboBox2->currentText(), QString("599"));
         f->Edit1->setText("UA1AAA");
         f->Edit3->setText("1");
         f->Edit2->setText("UA2BBB");

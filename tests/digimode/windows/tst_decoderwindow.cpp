@@ -143,6 +143,8 @@ private slots:
         QVERIFY(f4->RxPanel->toPlainText().isEmpty());
         QCOMPARE(f4->CBSpeed->currentText(), QString("31.25"));
         QCOMPARE(f1->lbMode->text(), QString("BPSK31"));
+        // The main window tells that its mode was set elsewhere.
+        QCOMPARE(f1->findChild<QLabel *>("modeNotice")->text(), QString("Mode set to BPSK31 by the decoder window"));
         QCOMPARE(f1->ComboBox1->currentText(), QString("599"));
         QCOMPARE(f1->ComboBox2->currentText(), QString("599"));
         QCOMPARE(items(f1->ComboBox1), fileLines(fx->file("rst599.dat")));
