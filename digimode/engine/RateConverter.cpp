@@ -16,12 +16,6 @@ RateConverter::RateConverter(double inputRate)
         resampler_ = msresamp_rrrf_create(float(kSampleRate / inputRate), 60.0f);
 }
 
-RateConverter::~RateConverter()
-{
-    if (resampler_)
-        msresamp_rrrf_destroy(resampler_);
-}
-
 void RateConverter::convert(const float *samples, std::size_t count, std::vector<float> &out)
 {
     if (!resampler_) {
