@@ -16,6 +16,11 @@ void release(firfilt_crcf_s *object)
     firfilt_crcf_destroy(object);
 }
 
+void release(firfilt_rrrf_s *object)
+{
+    firfilt_rrrf_destroy(object);
+}
+
 void release(msresamp_crcf_s *object)
 {
     msresamp_crcf_destroy(object);

@@ -8,6 +8,7 @@
 
 struct firdecim_crcf_s;
 struct firfilt_crcf_s;
+struct firfilt_rrrf_s;
 struct msresamp_crcf_s;
 struct msresamp_rrrf_s;
 struct nco_crcf_s;
@@ -18,6 +19,7 @@ namespace digimode::dsp {
 
 void release(firdecim_crcf_s *object);
 void release(firfilt_crcf_s *object);
+void release(firfilt_rrrf_s *object);
 void release(msresamp_crcf_s *object);
 void release(msresamp_rrrf_s *object);
 void release(nco_crcf_s *object);
@@ -50,6 +52,7 @@ private:
 
 using FirDecimator = Handle<firdecim_crcf_s>;
 using FirFilter = Handle<firfilt_crcf_s>;
+using RealFirFilter = Handle<firfilt_rrrf_s>;
 using ComplexResampler = Handle<msresamp_crcf_s>;
 using RealResampler = Handle<msresamp_rrrf_s>;
 using Oscillator = Handle<nco_crcf_s>;

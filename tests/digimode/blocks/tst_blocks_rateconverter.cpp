@@ -71,39 +71,46 @@ void RateConverterTest::tone_data()
 {
     QTest::addColumn<double>("rate");
     QTest::addColumn<double>("hz");
-    QTest::newRow("8000 Hz, 1 kHz tone") << 8000.0 << 1000.0;
-    QTest::newRow("11025 Hz, 1 kHz tone") << 11025.0 << 1000.0;
-    QTest::newRow("22050 Hz, 2.2 kHz tone") << 22050.0 << 2200.0;
-    QTest::newRow("44100 Hz, 3 kHz tone") << 44100.0 << 3000.0;
-    QTest::newRow("48000 Hz, 700 Hz tone") << 48000.0 << 700.0;
-    QTest::newRow("48000 Hz, 3.5 kHz tone") << 48000.0 << 3500.0;
-    QTest::newRow("96000 Hz, 1.5 kHz tone") << 96000.0 << 1500.0;
+    QTest::addColumn<double>("toleranceDb");
+    QTest::newRow("8000 Hz, 1 kHz tone") << 8000.0 << 1000.0 << 0.1;
+    QTest::newRow("11025 Hz, 1 kHz tone") << 11025.0 << 1000.0 << 0.1;
+    QTest::newRow("16000 Hz, 3 kHz tone") << 16000.0 << 3000.0 << 0.1;
+    QTest::newRow("22050 Hz, 2.2 kHz tone") << 22050.0 << 2200.0 << 0.1;
+    QTest::newRow("44100 Hz, 3 kHz tone") << 44100.0 << 3000.0 << 0.1;
+    QTest::newRow("48000 Hz, 700 Hz tone") << 48000.0 << 700.0 << 0.1;
+    QTest::newRow("48000 Hz, 3 kHz tone") << 48000.0 << 3000.0 << 0.1;
+    QTest::newRow("96000 Hz, 1.5 kHz tone") << 96000.0 << 1500.0 << 0.1;
+    QTest::newRow("44100 Hz, 4 kHz tone") << 44100.0 << 4000.0 << 1.0;
+    QTest::newRow("16000 Hz, 4 kHz tone") << 16000.0 << 4000.0 << 1.0;
 }
 
 // The output has as many samples as the input's time at 11025 Hz; a tone keeps its
-// frequency within 10 ppm (well under a receiver's clock tolerance) and its level within
-// 0.1 dB.
+// frequency within 10 ppm (well under a receiver's clock tolerance) and its level: within
+// 0.1 dB over a voice channel (to 3 kHz), within 1 dB at its top (4 kHz).
 void RateConverterTest::tone()
 {
     QFETCH(double, rate);
     QFETCH(double, hz);
+    QFETCH(double, toleranceDb);
     constexpr double kSeconds = 2.0;
     const auto out = convert(rate, hz, kSeconds);
     QVERIFY2(std::abs(double(out.size()) - kSeconds * digimode::kSampleRate) <= 64.0, qPrintable(QString::number(out.size())));
     const Tone tone = measure(out, std::size_t(0.1 * digimode::kSampleRate), hz);
     qInfo("%.5f Hz at %.4f", tone.hz, tone.amplitude);
     QVERIFY2(std::abs(tone.hz - hz) <= hz * 10e-6, qPrintable(QString::number(tone.hz, 'f', 5)));
-    QVERIFY2(std::abs(20.0 * std::log10(tone.amplitude / kAmplitude)) <= 0.1, qPrintable(QString::number(tone.amplitude)));
+    QVERIFY2(std::abs(20.0 * std::log10(tone.amplitude / kAmplitude)) <= toleranceDb, qPrintable(QString::number(tone.amplitude)));
 }
 
 void RateConverterTest::noFoldBack_data()
 {
     QTest::addColumn<double>("rate");
     QTest::addColumn<double>("hz");
-    QTest::newRow("48000 Hz, 8 kHz tone") << 48000.0 << 8000.0;
-    QTest::newRow("44100 Hz, 9 kHz tone") << 44100.0 << 9000.0;
-    QTest::newRow("22050 Hz, 10 kHz tone") << 22050.0 << 10000.0;
+    QTest::newRow("48000 Hz, 7.1 kHz tone") << 48000.0 << 7100.0;
+    QTest::newRow("44100 Hz, 7.1 kHz tone") << 44100.0 << 7100.0;
     QTest::newRow("44100 Hz, 8 kHz tone") << 44100.0 << 8000.0;
+    QTest::newRow("22050 Hz, 7.1 kHz tone") << 22050.0 << 7100.0;
+    QTest::newRow("16000 Hz, 7.1 kHz tone") << 16000.0 << 7100.0;
+    QTest::newRow("96000 Hz, 9 kHz tone") << 96000.0 << 9000.0;
 }
 
 // A tone the engine's rate cannot carry does not fold back into the band the decoders
@@ -118,10 +125,6 @@ void RateConverterTest::noFoldBack()
     QVERIFY(alias < 4000.0);
     const Tone folded = measure(out, std::size_t(0.1 * digimode::kSampleRate), alias);
     qInfo("%.1f dB at %.0f Hz", 20.0 * std::log10(folded.amplitude / kAmplitude + 1e-12), alias);
-    // At a power-of-two ratio liquid's multi-stage resampler decimates by half-band stages
-    // alone, whose transition band reaches down to 2.2 kHz at the output: 6.6 to 8.8 kHz
-    // fold into 2.2 to 4.4 kHz, only 17 to 60 dB down.
-    QEXPECT_FAIL("44100 Hz, 8 kHz tone", "half-band stages fold 8 kHz to 3 kHz at -36 dB", Continue);
     QVERIFY2(folded.amplitude <= kAmplitude * std::pow(10.0, -50.0 / 20.0), qPrintable(QString::number(folded.amplitude)));
 }
 
