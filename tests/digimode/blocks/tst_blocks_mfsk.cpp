@@ -85,7 +85,8 @@ std::vector<std::complex<float>> transform(const std::vector<std::complex<float>
 
 // The strongest tone's energy over the last symbol's samples (newest: where the last
 // one was written in the ring): the timing measure.
-double strongestTone(const digimode::mfsk::MfskMode &mode, const std::vector<std::complex<float>> &ring, std::size_t newest)
+double strongestTone(const digimode::mfsk::MfskMode &mode, const std::vector<std::complex<float>> &ring,
+                     std::size_t newest)
 {
     const std::size_t n = ring.size();
     // Tones lie at odd multiples of half a spacing: twice the length holds them all.

@@ -16,19 +16,25 @@ namespace {
 constexpr int kSamplesPerSymbol = 16;
 constexpr double kBaud = 31.25;
 constexpr double kSearchRate = kSamplesPerSymbol * kBaud;
+constexpr std::size_t kAcquiredBy = 64;   // symbols
 
 struct TimingRun {
     double ppm = 0.0;
-    // Mean magnitude of the symbols taken between two reversals: cos(pi * timing error).
+    // The symbols taken between two reversals read cos(pi * timing error) along the
+    // carrier's phase: their mean over the whole run, and the worst of its means over two
+    // seconds at a time (too noisy a measure itself unless the signal is clean).
     double eye = 0.0;
+    double worstEye = 0.0;
 };
+
+constexpr double kCarrierPhase = 0.5;
 
 TimingRun runTiming(double ppm, double firstCentre, double noiseDb, std::size_t symbols)
 {
     const double period = kSamplesPerSymbol * (1.0 + ppm * 1e-6);
     const synthetic::ShapedPsk psk(synthetic::randomSymbols(symbols, false, 7), period, firstCentre);
     synthetic::Noise noise(synthetic::fromDb(noiseDb), 3);
-    const std::complex<double> carrierPhase = std::polar(1.0, 0.5);
+    const std::complex<double> carrierPhase = std::polar(1.0, kCarrierPhase);
     digimode::SymbolTiming timing(kSamplesPerSymbol);
     std::vector<std::complex<float>> taken;
     const auto samples = std::size_t(double(symbols) * period);
@@ -40,18 +46,25 @@ TimingRun runTiming(double ppm, double firstCentre, double noiseDb, std::size_t 
     }
     TimingRun run;
     run.ppm = timing.clockErrorPpm();
-    // Judge the timing over the last half: by then any acquisition is long over.
-    double sum = 0.0;
-    int count = 0;
-    for (std::size_t k = taken.size() / 2; k + 1 < taken.size(); ++k) {
-        const bool reversedBefore = (taken[k] * std::conj(taken[k - 1])).real() < 0.0f;
-        const bool reversedAfter = (taken[k + 1] * std::conj(taken[k])).real() < 0.0f;
-        if (reversedBefore && reversedAfter) {
-            sum += std::abs(taken[k]);
-            ++count;
+    // Judge the timing from two seconds in: acquisition (a run of 16 symbols, then 32 with
+    // the fast loop gain) is over by then.
+    const auto eye = [&](std::size_t from, std::size_t to) {
+        double sum = 0.0;
+        int count = 0;
+        for (std::size_t k = from; k < to; ++k) {
+            const bool reversedBefore = (taken[k] * std::conj(taken[k - 1])).real() < 0.0f;
+            const bool reversedAfter = (taken[k + 1] * std::conj(taken[k])).real() < 0.0f;
+            if (reversedBefore && reversedAfter) {
+                sum += std::abs((std::complex<double>(taken[k]) * std::polar(1.0, -kCarrierPhase)).real());
+                ++count;
+            }
         }
-    }
-    run.eye = count > 0 ? sum / count : 0.0;
+        return count > 0 ? sum / count : 0.0;
+    };
+    run.eye = eye(kAcquiredBy, taken.size() - 1);
+    run.worstEye = run.eye;
+    for (std::size_t from = kAcquiredBy; from + kAcquiredBy < taken.size(); from += kAcquiredBy)
+        run.worstEye = std::min(run.worstEye, eye(from, from + kAcquiredBy));
     return run;
 }
 
@@ -120,17 +133,21 @@ void PskBlocksTest::symbolTiming_data()
     QTest::newRow("+500 ppm in noise") << 500.0 << 21.0 << -12.0;
 }
 
-// Symbols are taken within a tenth of a symbol of their centres whatever the start, and
-// the clock readout tells a sound card's error closely enough to correct it by.
+// From two seconds in, symbols are taken within a tenth of a symbol of their centres
+// whatever the start, and the clock readout tells a sound card's error within 20 ppm,
+// closely enough to correct it by.
 void PskBlocksTest::symbolTiming()
 {
     QFETCH(double, ppm);
     QFETCH(double, firstCentre);
     QFETCH(double, noiseDb);
     const TimingRun run = runTiming(ppm, firstCentre, noiseDb, 4000);
-    qInfo("clock readout %+.1f ppm, eye %.3f", run.ppm, run.eye);
+    qInfo("clock readout %+.1f ppm, eye %.3f, worst %.3f", run.ppm, run.eye, run.worstEye);
     QVERIFY2(std::abs(run.ppm - ppm) <= 20.0, qPrintable(QString::number(run.ppm)));
-    QVERIFY2(run.eye >= std::cos(kPi * 0.1), qPrintable(QString::number(run.eye)));
+    const double tenthOff = std::cos(kPi * 0.1);
+    QVERIFY2(run.eye >= tenthOff, qPrintable(QString::number(run.eye)));
+    if (noiseDb <= -30.0)
+        QVERIFY2(run.worstEye >= tenthOff, qPrintable(QString::number(run.worstEye)));
 }
 
 void PskBlocksTest::coarseAfc_data()

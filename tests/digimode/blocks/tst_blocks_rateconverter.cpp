@@ -94,11 +94,13 @@ void RateConverterTest::tone()
     QFETCH(double, toleranceDb);
     constexpr double kSeconds = 2.0;
     const auto out = convert(rate, hz, kSeconds);
-    QVERIFY2(std::abs(double(out.size()) - kSeconds * digimode::kSampleRate) <= 64.0, qPrintable(QString::number(out.size())));
+    QVERIFY2(std::abs(double(out.size()) - kSeconds * digimode::kSampleRate) <= 64.0,
+             qPrintable(QString::number(out.size())));
     const Tone tone = measure(out, std::size_t(0.1 * digimode::kSampleRate), hz);
     qInfo("%.5f Hz at %.4f", tone.hz, tone.amplitude);
     QVERIFY2(std::abs(tone.hz - hz) <= hz * 10e-6, qPrintable(QString::number(tone.hz, 'f', 5)));
-    QVERIFY2(std::abs(20.0 * std::log10(tone.amplitude / kAmplitude)) <= toleranceDb, qPrintable(QString::number(tone.amplitude)));
+    QVERIFY2(std::abs(20.0 * std::log10(tone.amplitude / kAmplitude)) <= toleranceDb,
+             qPrintable(QString::number(tone.amplitude)));
 }
 
 void RateConverterTest::noFoldBack_data()
@@ -125,7 +127,8 @@ void RateConverterTest::noFoldBack()
     QVERIFY(alias < 4000.0);
     const Tone folded = measure(out, std::size_t(0.1 * digimode::kSampleRate), alias);
     qInfo("%.1f dB at %.0f Hz", 20.0 * std::log10(folded.amplitude / kAmplitude + 1e-12), alias);
-    QVERIFY2(folded.amplitude <= kAmplitude * std::pow(10.0, -50.0 / 20.0), qPrintable(QString::number(folded.amplitude)));
+    QVERIFY2(folded.amplitude <= kAmplitude * std::pow(10.0, -50.0 / 20.0),
+             qPrintable(QString::number(folded.amplitude)));
 }
 
 QTEST_GUILESS_MAIN(RateConverterTest)

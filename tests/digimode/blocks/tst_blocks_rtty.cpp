@@ -205,7 +205,8 @@ void RttyBlocksTest::discriminatorTuningError()
 {
     QFETCH(double, offsetHz);
     QFETCH(double, noiseDb);
-    const auto input = fsk(plainBits(randomBits(200, 71), kRate / kBaud), offsetHz, 1.0, synthetic::fromDb(noiseDb), 72);
+    const auto bits = plainBits(randomBits(200, 71), kRate / kBaud);
+    const auto input = fsk(bits, offsetHz, 1.0, synthetic::fromDb(noiseDb), 72);
     digimode::rtty::FskDiscriminator discriminator;
     discriminator.configure(kRate, kBaud, kShift / 2.0, -kShift / 2.0);
     for (const auto &x : input)
