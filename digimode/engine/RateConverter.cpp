@@ -41,7 +41,8 @@ RateConverter::RateConverter(double inputRate)
     if (std::abs(inputRate - kSampleRate) <= 1e-6)
         return;
     resampler_ = msresamp_rrrf_create(float(kSampleRate / inputRate), 60.0f);
-    if (inputRate > kSampleRate)
+    // Below twice the stop band's edge nothing the input can hold folds below 4 kHz.
+    if (inputRate > 2.0 * kStopHz)
         antiAlias_ = antiAliasFilter(inputRate);
 }
 

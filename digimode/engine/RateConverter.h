@@ -20,7 +20,7 @@ public:
 private:
     double inputRate_;
     dsp::RealResampler resampler_;   // null when the rate is already right
-    dsp::RealFirFilter antiAlias_;   // null unless the input rate is higher
+    dsp::RealFirFilter antiAlias_;   // null unless the input can hold what would fold
     std::vector<float> input_;
 };
 

@@ -75,6 +75,7 @@ void RateConverterTest::tone_data()
     QTest::newRow("8000 Hz, 1 kHz tone") << 8000.0 << 1000.0 << 0.1;
     QTest::newRow("11025 Hz, 1 kHz tone") << 11025.0 << 1000.0 << 0.1;
     QTest::newRow("16000 Hz, 3 kHz tone") << 16000.0 << 3000.0 << 0.1;
+    QTest::newRow("12000 Hz, 3 kHz tone") << 12000.0 << 3000.0 << 0.1;
     QTest::newRow("22050 Hz, 2.2 kHz tone") << 22050.0 << 2200.0 << 0.1;
     QTest::newRow("44100 Hz, 3 kHz tone") << 44100.0 << 3000.0 << 0.1;
     QTest::newRow("48000 Hz, 700 Hz tone") << 48000.0 << 700.0 << 0.1;
