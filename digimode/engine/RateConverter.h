@@ -2,19 +2,16 @@
 // resampler), for WAV files and for sound cards that will not deliver 11025 Hz.
 #pragma once
 
+#include "DspHandle.h"
+
 #include <cstddef>
 #include <vector>
-
-struct msresamp_rrrf_s;
 
 namespace digimode {
 
 class RateConverter {
 public:
     explicit RateConverter(double inputRate);
-    ~RateConverter();
-    RateConverter(const RateConverter &) = delete;
-    RateConverter &operator=(const RateConverter &) = delete;
 
     double inputRate() const { return inputRate_; }
     // Appends the converted samples to out.
@@ -22,7 +19,8 @@ public:
 
 private:
     double inputRate_;
-    msresamp_rrrf_s *resampler_ = nullptr;   // null when the rate is already right
+    dsp::RealResampler resampler_;   // null when the rate is already right
+    dsp::RealFirFilter antiAlias_;   // null unless the input can hold what would fold
     std::vector<float> input_;
 };
 

@@ -24,16 +24,9 @@ Spectrum::Spectrum()
     // Scale so that a full-scale sine reads 0 dB: its peak bin is amplitude * sum / 2.
     for (float &w : window_)
         w = float(w * 2.0 / sum);
-    in_ = fftwf_alloc_real(kSize);
-    out_ = fftwf_alloc_complex(kSize / 2 + 1);
-    plan_ = fftwf_plan_dft_r2c_1d(kSize, in_, static_cast<fftwf_complex *>(out_), FFTW_ESTIMATE);
-}
-
-Spectrum::~Spectrum()
-{
-    fftwf_destroy_plan(plan_);
-    fftwf_free(in_);
-    fftwf_free(out_);
+    in_ = dsp::fftwBuffer<float>(kSize);
+    out_ = dsp::fftwBuffer<std::complex<float>>(kSize / 2 + 1);
+    plan_ = fftwf_plan_dft_r2c_1d(kSize, in_.get(), reinterpret_cast<fftwf_complex *>(out_.get()), FFTW_ESTIMATE);
 }
 
 double Spectrum::binHz()
@@ -55,7 +48,7 @@ void Spectrum::computeFrame()
     for (int i = 0; i < kSize; ++i)
         in_[i] = history_[std::size_t((write_ + i) % kSize)] * window_[std::size_t(i)];
     fftwf_execute(plan_);
-    const auto *bins = static_cast<fftwf_complex *>(out_);
+    const auto *bins = reinterpret_cast<const fftwf_complex *>(out_.get());
     ++frames_;
     for (int k = 0; k <= kSize / 2; ++k) {
         const double power = double(bins[k][0]) * bins[k][0] + double(bins[k][1]) * bins[k][1];

@@ -2,10 +2,11 @@
 // steady rate, the latest one kept as magnitudes in dB.
 #pragma once
 
+#include "DspHandle.h"
+
+#include <complex>
 #include <cstddef>
 #include <vector>
-
-typedef struct fftwf_plan_s *fftwf_plan;
 
 namespace digimode {
 
@@ -16,9 +17,6 @@ public:
     static constexpr float kFloorDb = -150.0f;
 
     Spectrum();
-    ~Spectrum();
-    Spectrum(const Spectrum &) = delete;
-    Spectrum &operator=(const Spectrum &) = delete;
 
     // Feeds samples; calls frameReady once for every frame completed on the way.
     template <typename F>
@@ -52,9 +50,9 @@ private:
     std::vector<float> frameDb_;
     std::vector<double> averagePower_;
     long frames_ = 0;
-    float *in_;
-    void *out_;
-    fftwf_plan plan_;
+    dsp::FftwBuffer<float> in_;
+    dsp::FftwBuffer<std::complex<float>> out_;
+    dsp::FftwPlan plan_;
 };
 
 // The centre of the strongest signal between loHz and hiHz in a power spectrum: the

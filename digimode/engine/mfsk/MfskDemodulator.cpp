@@ -40,18 +40,6 @@ MfskDemodulator::MfskDemodulator(Sideband sideband) : sideband_(sideband)
     configure();
 }
 
-MfskDemodulator::~MfskDemodulator()
-{
-    nco_crcf_destroy(mixer_);
-    nco_crcf_destroy(shift_);
-    if (resampler_)
-        msresamp_crcf_destroy(resampler_);
-    if (bandPass_)
-        firfilt_crcf_destroy(bandPass_);
-    if (plan_)
-        fft_destroy_plan(plan_);
-}
-
 void MfskDemodulator::setCarrier(double hz)
 {
     if (!std::isfinite(hz))
@@ -95,16 +83,12 @@ void MfskDemodulator::designBandPass()
     // One tone spacing from pass to stop band.
     const double transition = spacing / mode_.sampleRate;
     const auto taps = unsigned(std::clamp(int(std::ceil(52.0 / (14.36 * transition))) | 1, 31, 511));
-    if (bandPass_)
-        firfilt_crcf_destroy(bandPass_);
     bandPass_ = firfilt_crcf_create_kaiser(taps, float(halfWidth / mode_.sampleRate), 60.0f, 0.0f);
     firfilt_crcf_set_scale(bandPass_, 2.0f * float(halfWidth / mode_.sampleRate));
 }
 
 void MfskDemodulator::configure()
 {
-    if (resampler_)
-        msresamp_crcf_destroy(resampler_);
     resampler_ = msresamp_crcf_create(float(mode_.sampleRate / kSampleRate), 60.0f);
     resampled_.resize(std::size_t(std::ceil(kBlock * mode_.sampleRate / kSampleRate)) + 16);
 
@@ -115,8 +99,6 @@ void MfskDemodulator::configure()
     fftSize_ = 2 * n;
     fftIn_.assign(std::size_t(fftSize_), {0.0f, 0.0f});
     spectrum_.assign(std::size_t(fftSize_), {0.0f, 0.0f});
-    if (plan_)
-        fft_destroy_plan(plan_);
     plan_ = fft_create_plan(unsigned(fftSize_), fftIn_.data(), spectrum_.data(), LIQUID_FFT_FORWARD, 0);
 
     toneEnergy_.assign(std::size_t(mode_.tones), 0.0);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Demodulator.h"
+#include "DspHandle.h"
 #include "MfskDecoder.h"
 #include "MfskMode.h"
 #include "SymbolSync.h"
@@ -16,19 +17,11 @@
 #include <cstdint>
 #include <vector>
 
-struct nco_crcf_s;
-struct msresamp_crcf_s;
-struct firfilt_crcf_s;
-struct fftplan_s;
-
 namespace digimode {
 
 class MfskDemodulator : public Demodulator {
 public:
     explicit MfskDemodulator(Sideband sideband);
-    ~MfskDemodulator() override;
-    MfskDemodulator(const MfskDemodulator &) = delete;
-    MfskDemodulator &operator=(const MfskDemodulator &) = delete;
 
     void setCarrier(double hz) override;
     double carrier() const override { return carrier_ + afcHz_; }
@@ -67,10 +60,10 @@ private:
     bool tracking_ = true; // the AFC is on
     int filter_ = 0;
 
-    nco_crcf_s *mixer_ = nullptr; // to the operator's carrier
-    nco_crcf_s *shift_ = nullptr; // on by what the AFC found
-    msresamp_crcf_s *resampler_ = nullptr;
-    firfilt_crcf_s *bandPass_ = nullptr;
+    dsp::Oscillator mixer_; // to the operator's carrier
+    dsp::Oscillator shift_; // on by what the AFC found
+    dsp::ComplexResampler resampler_;
+    dsp::FirFilter bandPass_;
     std::vector<std::complex<float>> resampled_;
 
     // The baseband at the operator's carrier, for reading again: the last symbols heard,
@@ -91,7 +84,7 @@ private:
     double windowEnergy_ = 1.0;
     std::vector<std::complex<float>> fftIn_;
     std::vector<std::complex<float>> spectrum_;
-    fftplan_s *plan_ = nullptr;
+    dsp::FftPlan plan_;
     std::vector<double> toneEnergy_;
     std::vector<int> symbolOfTone_;
 

@@ -27,17 +27,10 @@ CoarseAfc::CoarseAfc(int power, double sampleRate)
 {
     for (int i = 0; i < kSize; ++i)
         window_[std::size_t(i)] = float(0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / kSize));
-    in_ = reinterpret_cast<std::complex<float> *>(fftwf_malloc(sizeof(fftwf_complex) * kSize));
-    out_ = reinterpret_cast<std::complex<float> *>(fftwf_malloc(sizeof(fftwf_complex) * kSize));
-    plan_ = fftwf_plan_dft_1d(kSize, reinterpret_cast<fftwf_complex *>(in_),
-                              reinterpret_cast<fftwf_complex *>(out_), FFTW_FORWARD, FFTW_ESTIMATE);
-}
-
-CoarseAfc::~CoarseAfc()
-{
-    fftwf_destroy_plan(plan_);
-    fftwf_free(in_);
-    fftwf_free(out_);
+    in_ = dsp::fftwBuffer<std::complex<float>>(kSize);
+    out_ = dsp::fftwBuffer<std::complex<float>>(kSize);
+    plan_ = fftwf_plan_dft_1d(kSize, reinterpret_cast<fftwf_complex *>(in_.get()),
+                              reinterpret_cast<fftwf_complex *>(out_.get()), FFTW_FORWARD, FFTW_ESTIMATE);
 }
 
 void CoarseAfc::restart(int skip)

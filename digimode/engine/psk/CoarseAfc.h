@@ -3,19 +3,16 @@
 // that multiple of the frequency error, which an FFT finds even in heavy noise.
 #pragma once
 
+#include "DspHandle.h"
+
 #include <complex>
 #include <vector>
-
-typedef struct fftwf_plan_s *fftwf_plan;
 
 namespace digimode {
 
 class CoarseAfc {
 public:
     CoarseAfc(int power, double sampleRate);
-    ~CoarseAfc();
-    CoarseAfc(const CoarseAfc &) = delete;
-    CoarseAfc &operator=(const CoarseAfc &) = delete;
 
     // Samples a block of the search; it needs two blocks to show a line in one place.
     static constexpr int blockSize() { return kSize; }
@@ -45,9 +42,9 @@ private:
     int skip_ = 0;
     static constexpr int kNoCandidate = 1 << 20;
     int candidate_ = kNoCandidate;    // the peak bin of the last block, awaiting confirmation
-    std::complex<float> *in_;
-    std::complex<float> *out_;
-    fftwf_plan plan_;
+    dsp::FftwBuffer<std::complex<float>> in_;
+    dsp::FftwBuffer<std::complex<float>> out_;
+    dsp::FftwPlan plan_;
 };
 
 } // namespace digimode

@@ -34,24 +34,6 @@ constexpr double kQpskStepTrust = kPi / 8.0;
 
 } // namespace
 
-struct PskDemodulator::Filters {
-    msresamp_crcf resampler = nullptr;
-    firfilt_crcf bandPass = nullptr;
-    firfilt_crcf receive = nullptr;
-    firfilt_crcf search = nullptr;
-    ~Filters()
-    {
-        if (search)
-            firfilt_crcf_destroy(search);
-        if (resampler)
-            msresamp_crcf_destroy(resampler);
-        if (bandPass)
-            firfilt_crcf_destroy(bandPass);
-        if (receive)
-            firfilt_crcf_destroy(receive);
-    }
-};
-
 PskDemodulator::PskDemodulator(bool quadrature)
     : quadrature_(quadrature)
     , quality_(quadrature)
@@ -59,21 +41,18 @@ PskDemodulator::PskDemodulator(bool quadrature)
     configure();
 }
 
-PskDemodulator::~PskDemodulator() = default;
-
 void PskDemodulator::configure()
 {
-    filters_ = std::make_unique<Filters>();
     const double rate = kSamplesPerSymbol * speed_ / kSampleRate;
-    filters_->resampler = msresamp_crcf_create(float(rate), 60.0f);
+    resampler_ = msresamp_crcf_create(float(rate), 60.0f);
 
     ReceiveFilter receive = pskReceiveFilter(kSamplesPerSymbol);
     efficiency_ = receive.efficiency;
-    filters_->receive = firfilt_crcf_create(receive.taps.data(), unsigned(receive.taps.size()));
+    receive_ = firfilt_crcf_create(receive.taps.data(), unsigned(receive.taps.size()));
     // From the mixer to the symbol stage: half a slice, the resampler, the band-pass and
     // the receive filter (half their lengths) and the timing recovery's look-ahead.
     // (liquid gives the resampler's delay in input samples.)
-    const double delay = kSlice * rate / 2.0 + msresamp_crcf_get_delay(filters_->resampler) * rate
+    const double delay = kSlice * rate / 2.0 + msresamp_crcf_get_delay(resampler_) * rate
         + (kBandPassTaps - 1) / 2.0 + double(receive.taps.size() - 1) / 2.0 + kSamplesPerSymbol / 2.0 + 2.0;
     pipelineSymbols_ = long(std::ceil(delay / kSamplesPerSymbol));
     buildBandPass();
@@ -101,9 +80,7 @@ void PskDemodulator::buildBandPass()
         sum += t;
     for (float &t : taps)
         t /= sum;
-    if (filters_->bandPass)
-        firfilt_crcf_destroy(filters_->bandPass);
-    filters_->bandPass = firfilt_crcf_create(taps.data(), kBandPassTaps);
+    bandPass_ = firfilt_crcf_create(taps.data(), kBandPassTaps);
 }
 
 // The frequency search squares the signal, and squared noise grows fast: it sees only
@@ -115,9 +92,7 @@ void PskDemodulator::buildSearchFilter()
     const double halfWidth = afcRangeHz() + 1.5 * speed_;
     const float cutoff = float(std::min(0.45, halfWidth / (kSamplesPerSymbol * speed_)));
     liquid_firdes_kaiser(kTaps, cutoff, 50.0f, 0.0f, taps.data());
-    if (filters_->search)
-        firfilt_crcf_destroy(filters_->search);
-    filters_->search = firfilt_crcf_create(taps.data(), kTaps);
+    search_ = firfilt_crcf_create(taps.data(), kTaps);
 }
 
 double PskDemodulator::afcRangeHz() const
@@ -228,10 +203,10 @@ void PskDemodulator::reset()
 // Everything that reads the signal starts afresh; where it is tuned stays.
 void PskDemodulator::restartReading()
 {
-    msresamp_crcf_reset(filters_->resampler);
-    firfilt_crcf_reset(filters_->bandPass);
-    firfilt_crcf_reset(filters_->receive);
-    firfilt_crcf_reset(filters_->search);
+    msresamp_crcf_reset(resampler_);
+    firfilt_crcf_reset(bandPass_);
+    firfilt_crcf_reset(receive_);
+    firfilt_crcf_reset(search_);
     timing_->reset();
     for (auto &search : coarseAfc_)
         search->restart();
@@ -323,9 +298,9 @@ void PskDemodulator::processSlice(const float *samples, std::size_t count)
             renormalise_ = 0;
         }
     }
-    resampled_.resize(msresamp_crcf_get_num_output(filters_->resampler, unsigned(count)) + 8);
+    resampled_.resize(msresamp_crcf_get_num_output(resampler_, unsigned(count)) + 8);
     unsigned produced = 0;
-    msresamp_crcf_execute(filters_->resampler, mixed_.data(), unsigned(count), resampled_.data(), &produced);
+    msresamp_crcf_execute(resampler_, mixed_.data(), unsigned(count), resampled_.data(), &produced);
     for (unsigned i = 0; i < produced; ++i)
         onBaseband(resampled_[i]);
 }
@@ -336,8 +311,8 @@ void PskDemodulator::onBaseband(std::complex<float> z)
     if (readAgainWanted_)
         return;
     std::complex<float> narrowed;
-    firfilt_crcf_push(filters_->search, z);
-    firfilt_crcf_execute(filters_->search, &narrowed);
+    firfilt_crcf_push(search_, z);
+    firfilt_crcf_execute(search_, &narrowed);
     std::array<bool, 2> found{};
     std::array<double, 2> offset{};
     for (std::size_t i = 0; i < coarseAfc_.size(); ++i)
@@ -345,10 +320,10 @@ void PskDemodulator::onBaseband(std::complex<float> z)
     searchDecides(found, offset);
 
     std::complex<float> filtered, shaped;
-    firfilt_crcf_push(filters_->bandPass, z);
-    firfilt_crcf_execute(filters_->bandPass, &filtered);
-    firfilt_crcf_push(filters_->receive, filtered);
-    firfilt_crcf_execute(filters_->receive, &shaped);
+    firfilt_crcf_push(bandPass_, z);
+    firfilt_crcf_execute(bandPass_, &filtered);
+    firfilt_crcf_push(receive_, filtered);
+    firfilt_crcf_execute(receive_, &shaped);
 
     std::complex<float> symbol;
     if (timing_->push(shaped, symbol)) {

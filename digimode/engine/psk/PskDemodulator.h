@@ -3,6 +3,7 @@
 
 #include "CoarseAfc.h"
 #include "Demodulator.h"
+#include "DspHandle.h"
 #include "QpskReadings.h"
 #include "RecentInput.h"
 #include "SignalQuality.h"
@@ -20,7 +21,6 @@ namespace digimode {
 class PskDemodulator final : public Demodulator {
 public:
     explicit PskDemodulator(bool quadrature);
-    ~PskDemodulator() override;
 
     void setCarrier(double hz) override;
     double carrier() const override;
@@ -35,7 +35,6 @@ public:
     bool squelchOpen() const override { return quality_.squelchOpen(); }
 
 private:
-    struct Filters;
     void configure();
     void buildBandPass();
     void buildSearchFilter();
@@ -82,7 +81,10 @@ private:
     bool readAgainWanted_ = false;
     bool readingAgain_ = false;
 
-    std::unique_ptr<Filters> filters_;
+    dsp::ComplexResampler resampler_;
+    dsp::FirFilter bandPass_;
+    dsp::FirFilter receive_;
+    dsp::FirFilter search_;
     std::unique_ptr<SymbolTiming> timing_;
     // BPSK searches the square of the signal; QPSK the fourth power, and the square too,
     // which shows a line during the idle reversals of a preamble.

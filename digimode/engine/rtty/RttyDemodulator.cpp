@@ -63,15 +63,6 @@ RttyDemodulator::RttyDemodulator(Sideband sideband) : sideband_(sideband)
     configure();
 }
 
-RttyDemodulator::~RttyDemodulator()
-{
-    nco_crcf_destroy(mixer_);
-    nco_crcf_destroy(afcMixer_);
-    firdecim_crcf_destroy(decimator_);
-    if (bandPass_)
-        firfilt_crcf_destroy(bandPass_);
-}
-
 void RttyDemodulator::setCarrier(double hz)
 {
     if (!std::isfinite(hz))
@@ -114,8 +105,6 @@ void RttyDemodulator::designBandPass()
     // Transition about half a baud wide, so the narrow settings stay selective.
     const double transition = std::max(0.5 * baud_, 15.0) / kRate;
     const auto taps = unsigned(std::clamp(int(std::ceil(52.0 / (14.36 * transition))) | 1, 31, 301));
-    if (bandPass_)
-        firfilt_crcf_destroy(bandPass_);
     bandPass_ = firfilt_crcf_create_kaiser(taps, float(halfWidth / kRate), 60.0f, 0.0f);
     bandPassTaps_ = taps;
     firfilt_crcf_set_scale(bandPass_, 2.0f * float(halfWidth / kRate));

@@ -6,6 +6,7 @@
 
 #include "Baudot.h"
 #include "Demodulator.h"
+#include "DspHandle.h"
 #include "FskDiscriminator.h"
 #include "StartStopFramer.h"
 #include "ToneSpectrum.h"
@@ -16,18 +17,11 @@
 #include <optional>
 #include <vector>
 
-struct nco_crcf_s;
-struct firdecim_crcf_s;
-struct firfilt_crcf_s;
-
 namespace digimode {
 
 class RttyDemodulator : public Demodulator {
 public:
     explicit RttyDemodulator(Sideband sideband);
-    ~RttyDemodulator() override;
-    RttyDemodulator(const RttyDemodulator &) = delete;
-    RttyDemodulator &operator=(const RttyDemodulator &) = delete;
 
     void setCarrier(double hz) override;
     double carrier() const override { return carrier_ + afcOffset_; }
@@ -64,12 +58,12 @@ private:
     bool afc_ = true;
     int filter_ = 0;
 
-    nco_crcf_s *mixer_ = nullptr;     // audio carrier to zero
-    firdecim_crcf_s *decimator_ = nullptr;
+    dsp::Oscillator mixer_;     // audio carrier to zero
+    dsp::FirDecimator decimator_;
     std::array<std::complex<float>, 8> pending_{};
     std::size_t pendingCount_ = 0;
-    nco_crcf_s *afcMixer_ = nullptr;  // the AFC's correction, at the decimated rate
-    firfilt_crcf_s *bandPass_ = nullptr;
+    dsp::Oscillator afcMixer_;  // the AFC's correction, at the decimated rate
+    dsp::FirFilter bandPass_;
     std::size_t bandPassTaps_ = 0;
     std::size_t warmUp_ = 0;
 

@@ -21,14 +21,6 @@ constexpr double kNoiseBandwidthHz = 2500.0;
 constexpr double kToneBalance = 0.05;
 } // namespace
 
-ToneSpectrum::ToneSpectrum() = default;
-
-ToneSpectrum::~ToneSpectrum()
-{
-    if (plan_)
-        fft_destroy_plan(plan_);
-}
-
 void ToneSpectrum::configure(double sampleRate, double shiftHz, double baud)
 {
     // About 2.7 Hz resolution at the RTTY rate: fine enough to place the tones to 1 Hz.
@@ -42,8 +34,6 @@ void ToneSpectrum::configure(double sampleRate, double shiftHz, double baud)
     input_.assign(std::size_t(size_), {0.0f, 0.0f});
     in_.assign(std::size_t(size_), {0.0f, 0.0f});
     out_.assign(std::size_t(size_), {0.0f, 0.0f});
-    if (plan_)
-        fft_destroy_plan(plan_);
     plan_ = fft_create_plan(unsigned(size_), in_.data(), out_.data(), LIQUID_FFT_FORWARD, 0);
     reset();
 }

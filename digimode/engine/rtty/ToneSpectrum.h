@@ -3,21 +3,16 @@
 // above the noise beside it (for the signal-to-noise estimate).
 #pragma once
 
+#include "DspHandle.h"
+
 #include <complex>
 #include <optional>
 #include <vector>
-
-struct fftplan_s; // liquid-dsp's transform plan
 
 namespace digimode::rtty {
 
 class ToneSpectrum {
 public:
-    ToneSpectrum();
-    ~ToneSpectrum();
-    ToneSpectrum(const ToneSpectrum &) = delete;
-    ToneSpectrum &operator=(const ToneSpectrum &) = delete;
-
     // shiftHz: distance of the two tones; the signal is taken to extend signalHalfWidth
     // either side of the centre between them.
     void configure(double sampleRate, double shiftHz, double baud);
@@ -51,7 +46,7 @@ private:
     int frames_ = 0;
     std::vector<std::complex<float>> in_;
     std::vector<std::complex<float>> out_;
-    fftplan_s *plan_ = nullptr;
+    dsp::FftPlan plan_;
 };
 
 } // namespace digimode::rtty
