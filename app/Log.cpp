@@ -47,6 +47,7 @@ TForm1::TForm1(Forms &forms, QWidget *parent)
     setWindowTitle(QStringLiteral("ORVO Contest Logger v1.1"));
     buildWindow();
     buildMenus();
+    buildKeys();
     followContest();
     FormCreate();
     windowplacement::restore(this);
@@ -199,6 +200,8 @@ void TForm1::Edit1Change()
     const DuplicateSearch search = contest.searchHeard(heard);
     setBackground(Edit1, search.duplicate ? kPink : QColor());
     StatusPanel[2]->setText(QStringLiteral("Heard %1").arg(search.count));
+    // In words too, not only by colour.
+    dupeNotice_->setText(search.duplicate ? QStringLiteral("DUPE") : QString());
     const CountryData country = contest.countryOf(heard);
     showCountryData(country);
     fillHeardNumber(!heard.isEmpty() && RDRC2->isChecked() ? contest.oblastCode(country) : std::nullopt);
@@ -283,7 +286,7 @@ void TForm1::digitalModeChosen(const QString &mode)
 
 void TForm1::D1Click()
 {
-    contest.store().deleteCurrent();
+    contest.deleteCurrent();
     showSearchCounts();
 }
 
@@ -300,8 +303,21 @@ void TForm1::D2Click()
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        contest.store().deleteAll();
+        contest.deleteAll();
     }
+    showSearchCounts();
+}
+
+void TForm1::undoDeleteClick()
+{
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        contest.undoDelete();
+    }
+    QsoStore &store = contest.store();
+    if (store.currentRow() >= 0)
+        DBGridEh1->scrollTo(store.table().index(store.currentRow(), 0));
     showSearchCounts();
 }
 

@@ -4,8 +4,10 @@
 
 #include "Forms.h"
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -26,6 +28,10 @@ public:
     // Shows the log, band and mode of the registry's core, and follows their changes.
     explicit TForm1(Forms &forms, QWidget *parent = nullptr);
     ~TForm1() override;
+
+    // The window active and the focus in the entry field the operator types next: the first
+    // empty one in the order of the Enter key (after a word is taken from the received text).
+    void focusNextEntry();
 
     // Grids
     QTableView *DBGridEh1;   // the log
@@ -49,6 +55,8 @@ public:
     QTimer *Timer1;
     // Menus
     QAction *Cabrillo3ADIF1, *ADIF1, *N3, *N1, *DXCCandPrefixList1, *MMVARI2, *Info1, *RDRC2;
+    QAction *UndoDelete1;   // "Undo delete" (Ctrl+Z): the contacts of the last deletion back
+    QAction *Keys1;         // "Keys": the keyboard's work in the main window
     QMenu *PopupMenu1;
     QAction *D1, *D2, *E1;
 
@@ -79,6 +87,8 @@ public slots:
     void D1Click();
     void D2Click();
     void Editor();
+    void undoDeleteClick();
+    void showKeys();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -94,6 +104,15 @@ private:
     void buildEntry(QWidget *client);
     void buildStatusBar();
     void connectHandlers();
+    struct KeyBinding {
+        QKeySequence keys;
+        QString what;
+        std::function<void()> action;
+    };
+    QList<KeyBinding> keyBindings();
+    void buildKeys();
+    void stepBand(int step);
+    void popUpDigitalModesAtEntry();
     void buildMenus();
     void followContest();
     // The mode label shows the mode; a mode another window set is told in the status bar and
@@ -113,6 +132,7 @@ private:
     Contest &contest;
     bool shownOnce_ = false;
     QLabel *modeNotice_;
+    QLabel *dupeNotice_;
     QTimer *modeNoticeEnd_;
     // The text the oblast fill last put into Edit3, until the operator edits the field.
     std::optional<QString> oblastFill_;

@@ -81,8 +81,11 @@ void TForm1::buildWindow()
     buildEntry(client);
     buildStatusBar();
 
-    const QList<QWidget *> tabOrder{Edit1,   ComboBox1, Edit3,   Edit2, ComboBox2, Edit4, DBGridEh1,
-                                    DBGridEh2, Button1, Button2, btnCW, btnSSB,    btnDIGI};
+    // Tab stays in the entry: the grids take the focus by a click or Ctrl+L / Ctrl+F, the band
+    // and mode buttons never (a click on them leaves the focus where the operator types).
+    for (QWidget *w : {static_cast<QWidget *>(DBGridEh1), static_cast<QWidget *>(DBGridEh2)})
+        w->setFocusPolicy(Qt::ClickFocus);
+    const QList<QWidget *> tabOrder{Edit1, ComboBox1, Edit3, Edit2, ComboBox2, Edit4, Button1, Button2};
     for (int i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
     client->setFixedSize(551, 545 - statusBar()->sizeHint().height());
@@ -186,6 +189,7 @@ void TForm1::buildClockBandAndMode(QWidget *client)
         auto *b = new QPushButton(caption, ModeGroup);
         b->setObjectName(name);
         b->setGeometry(x, y, 41, 25);
+        b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
     btnSSB = modeButton(QStringLiteral("btnSSB"), QStringLiteral("SSB"), 8, 72);
@@ -242,6 +246,11 @@ void TForm1::buildStatusBar()
         StatusPanel[i]->setMinimumWidth(80);
         statusBar()->addWidget(StatusPanel[i]);
     }
+    dupeNotice_ = new QLabel(this);
+    dupeNotice_->setObjectName(QStringLiteral("dupeNotice"));
+    dupeNotice_->setFont(panelFont);
+    dupeNotice_->setStyleSheet(QStringLiteral("color: #c00000"));
+    statusBar()->insertWidget(3, dupeNotice_);
     modeNotice_ = new QLabel(this);
     modeNotice_->setObjectName(QStringLiteral("modeNotice"));
     statusBar()->addWidget(modeNotice_, 1);
@@ -278,18 +287,27 @@ void TForm1::connectHandlers()
 
 void TForm1::buildMenus()
 {
-    QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
-    Cabrillo3ADIF1 = file->addAction(QStringLiteral("Cabrillo 3"));
-    ADIF1 = file->addAction(QStringLiteral("ADIF"));
-    QMenu *logbook = menuBar()->addMenu(QStringLiteral("Logbook"));
-    N3 = logbook->addAction(QStringLiteral("Delete all records"));
-    QMenu *setting = menuBar()->addMenu(QStringLiteral("Setting"));
-    N1 = setting->addAction(QStringLiteral("General"));
-    DXCCandPrefixList1 = setting->addAction(QStringLiteral("DXCC and Province"));
-    MMVARI2 = menuBar()->addAction(QStringLiteral("MMVARI"));
-    Info1 = menuBar()->addAction(QStringLiteral("Info"));
-    QMenu *oblast = menuBar()->addMenu(QStringLiteral("Auto RU Oblast"));
-    RDRC2 = oblast->addAction(QStringLiteral("RU Oblast"));
+    // The mnemonics keep clear of the entry keys (Alt+1..6, Alt+S, Alt+C, Alt+D, Alt+W).
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    Cabrillo3ADIF1 = file->addAction(QStringLiteral("&Cabrillo 3"));
+    ADIF1 = file->addAction(QStringLiteral("&ADIF"));
+    QMenu *logbook = menuBar()->addMenu(QStringLiteral("&Logbook"));
+    N3 = logbook->addAction(QStringLiteral("Delete &all records"));
+    UndoDelete1 = logbook->addAction(QStringLiteral("&Undo delete"));
+    UndoDelete1->setObjectName(QStringLiteral("UndoDelete1"));
+    UndoDelete1->setShortcut(QKeySequence::Undo);
+    UndoDelete1->setShortcutContext(Qt::WindowShortcut);
+    UndoDelete1->setEnabled(false);
+    QMenu *setting = menuBar()->addMenu(QStringLiteral("Se&tting"));
+    N1 = setting->addAction(QStringLiteral("&General"));
+    DXCCandPrefixList1 = setting->addAction(QStringLiteral("D&XCC and Province"));
+    MMVARI2 = menuBar()->addAction(QStringLiteral("&MMVARI"));
+    QMenu *info = menuBar()->addMenu(QStringLiteral("&Info"));
+    Info1 = info->addAction(QStringLiteral("&Info"));
+    Keys1 = info->addAction(QStringLiteral("&Keys"));
+    Keys1->setObjectName(QStringLiteral("Keys1"));
+    QMenu *oblast = menuBar()->addMenu(QStringLiteral("Auto RU &Oblast"));
+    RDRC2 = oblast->addAction(QStringLiteral("&RU Oblast"));
     // Its check mark is the on/off state of the oblast fill; it starts unchecked at every run.
     RDRC2->setCheckable(true);
     RDRC2->setObjectName(QStringLiteral("RDRC2"));
@@ -305,6 +323,9 @@ void TForm1::buildMenus()
     shows(MMVARI2, &Forms::Form4);
     shows(Info1, &Forms::Form6);
     connect(N3, &QAction::triggered, this, guarded(this, &TForm1::D2Click));
+    connect(UndoDelete1, &QAction::triggered, this, guarded(this, &TForm1::undoDeleteClick));
+    connect(&contest, &Contest::undoDeleteChanged, UndoDelete1, &QAction::setEnabled);
+    connect(Keys1, &QAction::triggered, this, guarded(this, &TForm1::showKeys));
 
     PopupMenu1 = new QMenu(this);
     D1 = PopupMenu1->addAction(QStringLiteral("Delete"));

@@ -137,6 +137,36 @@ std::optional<QString> Contest::oblastCode(const CountryData &data) const
     return oblastfill::numberFor(data.dxccPrefix, data.prefix, oblastList_);
 }
 
+void Contest::deleteCurrent()
+{
+    const int row = store_->currentRow();
+    const QsoRecord deleted = row >= 0 ? store_->currentRecord() : QsoRecord();
+    store_->deleteCurrent();
+    lastDeleted_ = {deleted};
+    emit undoDeleteChanged(true);
+}
+
+void Contest::deleteAll()
+{
+    QVector<QsoRecord> deleted = store_->table().allRecords();
+    store_->deleteAll();
+    if (deleted.isEmpty())
+        return;
+    lastDeleted_ = std::move(deleted);
+    emit undoDeleteChanged(true);
+}
+
+void Contest::undoDelete()
+{
+    if (lastDeleted_.isEmpty())
+        return;
+    const qint64 firstId = lastDeleted_.first().id.toLongLong();
+    store_->table().restore(lastDeleted_);
+    lastDeleted_.clear();
+    emit undoDeleteChanged(false);
+    store_->setCurrentRow(store_->table().rowOfId(firstId));
+}
+
 int Contest::recordCount() const
 {
     return store_->recordCount();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CountryLookup.h"
+#include "QsoRecord.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -93,6 +94,14 @@ public:
     // The oblast code the fill gives for a call with these country data, if any.
     std::optional<QString> oblastCode(const CountryData &data) const;
 
+    // Delete and Delete all: the deleted contacts are kept while the program runs, so that the
+    // last deletion can be taken back with their ids and fields (undoDelete). Throws StoreError.
+    void deleteCurrent();
+    void deleteAll();
+    bool canUndoDelete() const { return !lastDeleted_.isEmpty(); }
+    // Puts the contacts of the last deletion back and makes the first of them current.
+    void undoDelete();
+
     int recordCount() const;
     int score() const;
 
@@ -103,11 +112,13 @@ signals:
     void logChanged();
     // The lookup moved its table cursors (the DXCC window follows them).
     void lookupMoved();
+    void undoDeleteChanged(bool available);
 
 private:
     QsoStore *store_;
     CountryLookup lookup_;
     QStringList oblastList_;
+    QVector<QsoRecord> lastDeleted_;
     QStringList tableProblems_, oblastProblems_;
     QString band_ = QStringLiteral("14");
     QString mode_ = QStringLiteral("CW");

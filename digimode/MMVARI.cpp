@@ -425,9 +425,10 @@ void TForm4::RxPanelMouseDown(const QPoint &globalPos)
         PopupMenu2->popup(globalPos + QPoint(5, 5));
 }
 
-void TForm4::N1Click() { forms.Form1->Edit1->setText(PickedWord); }
-void TForm4::N11Click() { forms.Form1->Edit3->setText(PickedWord); }
-void TForm4::RST1Click() { forms.Form1->ComboBox1->setCurrentText(PickedWord); }
-void TForm4::N2Click() { forms.Form1->Edit2->setText(PickedWord); }
-void TForm4::N21Click() { forms.Form1->Edit4->setText(PickedWord); }
-void TForm4::RST2Click() { forms.Form1->ComboBox2->setCurrentText(PickedWord); }
+// After a word is taken, the operator types on in the main window.
+void TForm4::N1Click() { forms.Form1->Edit1->setText(PickedWord); forms.Form1->focusNextEntry(); }
+void TForm4::N11Click() { forms.Form1->Edit3->setText(PickedWord); forms.Form1->focusNextEntry(); }
+void TForm4::RST1Click() { forms.Form1->ComboBox1->setCurrentText(PickedWord); forms.Form1->focusNextEntry(); }
+void TForm4::N2Click() { forms.Form1->Edit2->setText(PickedWord); forms.Form1->focusNextEntry(); }
+void TForm4::N21Click() { forms.Form1->Edit4->setText(PickedWord); forms.Form1->focusNextEntry(); }
+void TForm4::RST2Click() { forms.Form1->ComboBox2->setCurrentText(PickedWord); forms.Form1->focusNextEntry(); }

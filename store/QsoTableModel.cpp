@@ -5,6 +5,7 @@
 #include "QsoQuery.h"
 #include "StoreError.h"
 
+#include <algorithm>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -83,6 +84,13 @@ const QsoRecord &QsoTableModel::cached(int row) const
 QsoRecord QsoTableModel::record(int row) const
 {
     return cached(row);
+}
+
+int QsoTableModel::rowOfId(qint64 id) const
+{
+    // The rows are in id order.
+    const auto it = std::lower_bound(ids_.cbegin(), ids_.cend(), id);
+    return it != ids_.cend() && *it == id ? int(it - ids_.cbegin()) : -1;
 }
 
 QVariant QsoTableModel::data(const QModelIndex &index, int role) const
@@ -164,6 +172,50 @@ void QsoTableModel::removeAll()
     pages_.clear();
     endResetModel();
     emit stored();
+}
+
+QVector<QsoRecord> QsoTableModel::allRecords() const
+{
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT * FROM qso ORDER BY id"));
+    exec(q, QStringLiteral("read the contacts"));
+    QVector<QsoRecord> rows;
+    rows.reserve(ids_.size());
+    const QVector<int> columns = qsoquery::columnsOf(q);
+    while (q.next())
+        rows.append(qsoquery::recordAt(q, columns));
+    if (q.lastError().isValid())
+        throw StoreError(QStringLiteral("Cannot read the contacts in the log %1: %2")
+                             .arg(db_.databaseName(), q.lastError().text()));
+    return rows;
+}
+
+void QsoTableModel::restore(const QVector<QsoRecord> &records)
+{
+    if (!db_.transaction())
+        throw StoreError(QStringLiteral("Cannot put the contacts back into the log %1: %2")
+                             .arg(db_.databaseName(), db_.lastError().text()));
+    QSqlQuery q(db_);
+    q.prepare(QStringLiteral("INSERT INTO qso (id, data, time, QSOBand, call1, rst1, nr1, call2, "
+                             "rst2, nr2, mode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const QsoRecord &r : records) {
+        for (int f = 0; f < QsoRecord::fieldNames().size(); ++f)
+            q.addBindValue(r.field(f));
+        if (!q.exec()) {
+            const QString reason = q.lastError().text();
+            db_.rollback();
+            throw StoreError(QStringLiteral("Cannot put the contacts back into the log %1: %2")
+                                 .arg(db_.databaseName(), reason));
+        }
+    }
+    if (!db_.commit()) {
+        const QString reason = db_.lastError().text();
+        db_.rollback();
+        throw StoreError(QStringLiteral("Cannot put the contacts back into the log %1: %2")
+                             .arg(db_.databaseName(), reason));
+    }
+    reload();
 }
 
 bool QsoTableModel::setData(const QModelIndex &index, const QVariant &value, int role)

@@ -24,11 +24,18 @@ public:
 
     // The stored record, without pending edits.
     QsoRecord record(int row) const;
+    // The row of the contact with this id, -1 when there is none.
+    int rowOfId(qint64 id) const;
     // Appends and stores the record at once; returns its row (the last).
     int append(const QsoRecord &record);
     void removeAt(int row);
     // Removes every row in one transaction.
     void removeAll();
+    // Every stored row, in id order, without pending edits.
+    QVector<QsoRecord> allRecords() const;
+    // Puts rows back with the ids and fields they had, in one transaction; a row whose id is
+    // taken again meanwhile refuses the whole restore (StoreError) and nothing changes.
+    void restore(const QVector<QsoRecord> &records);
 
     // Editing: setData collects changes of a row as pending (a widget mapper's submit
     // lands here); submitRow() stores them all in one statement, revertRow() drops them.
