@@ -41,7 +41,6 @@ public:
 
 private:
     const QsoRecord &cached(int row) const;
-    void invalidate();
     void exec(class QSqlQuery &query, const QString &what) const;
 
     QSqlDatabase db_;
