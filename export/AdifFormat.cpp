@@ -4,6 +4,7 @@
 #include "ExportError.h"
 #include "ExportText.h"
 #include "LogDate.h"
+#include "OneLine.h"
 
 namespace adif {
 
@@ -44,11 +45,11 @@ QByteArrayList headerLines()
 
 QByteArray recordLine(const QString &operatorCall, const QsoRecord &record)
 {
-    auto stored = [](const QString &value) { return exporttext::trimmed(exporttext::oneLine(value)); };
+    auto stored = [](const QString &value) { return exporttext::trimmed(oneline::flatten(value)); };
     const QString call2 = stored(record.call2);
     QByteArray line;
     line.reserve(256);
-    appendField(line, "OPERATOR", exporttext::oneLine(operatorCall));
+    appendField(line, "OPERATOR", oneline::flatten(operatorCall));
     appendField(line, "CALL", stored(record.call1));
     appendField(line, "QSO_DATE", DateToAdif(stored(record.data)));
     appendField(line, "TIME_ON", cabrillo::TimeToHHMM(stored(record.time)));

@@ -3,6 +3,7 @@
 #include "ExportError.h"
 #include "ExportText.h"
 #include "LogDate.h"
+#include "OneLine.h"
 
 #include <QHash>
 #include <cmath>
@@ -68,9 +69,9 @@ QString PadToWidth(const QString &value, int width)
 
 QString qsoLine(const QsoRecord &record)
 {
-    using exporttext::oneLine;
-    const QString freq = BandToFreq(oneLine(record.QSOBand));
-    const QString date = DateToCabrillo(oneLine(record.data));
+    using oneline::flatten;
+    const QString freq = BandToFreq(flatten(record.QSOBand));
+    const QString date = DateToCabrillo(flatten(record.data));
     const QLatin1Char blank(' ');
     QString line;
     line.reserve(96);
@@ -81,21 +82,21 @@ QString qsoLine(const QsoRecord &record)
     line += blank;
     line += date;
     line += blank;
-    line += TimeToHHMM(oneLine(record.time));
+    line += TimeToHHMM(flatten(record.time));
     line += blank;
     // A call field is 14 columns, its last one a blank: a call of 14 characters or more still
     // stands apart from its report, or the robot reads them as one word.
-    appendPadded(line, oneLine(record.call1), 13);
+    appendPadded(line, flatten(record.call1), 13);
     line += blank;
-    appendPadded(line, oneLine(record.rst1), 3);
+    appendPadded(line, flatten(record.rst1), 3);
     line += blank;
-    appendPadded(line, oneLine(record.nr1), 6);
+    appendPadded(line, flatten(record.nr1), 6);
     line += blank;
-    appendPadded(line, oneLine(record.call2), 13);
+    appendPadded(line, flatten(record.call2), 13);
     line += blank;
-    appendPadded(line, oneLine(record.rst2), 3);
+    appendPadded(line, flatten(record.rst2), 3);
     line += blank;
-    appendPadded(line, oneLine(record.nr2), 6);
+    appendPadded(line, flatten(record.nr2), 6);
     return line;
 }
 

@@ -1,6 +1,6 @@
 #include "CabrilloHeader.h"
 
-#include "ExportText.h"
+#include "OneLine.h"
 #include "OptionsIni.h"
 #include "OptionsKeys.h"
 
@@ -37,7 +37,7 @@ const std::array<SingleTag, 12> &singleTags()
 
 QString line(const QString &tag, const QString &value)
 {
-    return tag + QLatin1Char(' ') + exporttext::oneLine(value);
+    return tag + QLatin1Char(' ') + oneline::flatten(value);
 }
 
 QString nameOf(const QString &tag)
@@ -54,7 +54,7 @@ QString addressName(int i)
 
 QString submittedCallsign(const Header &header)
 {
-    return exporttext::oneLine(header.callsign).trimmed().toUpper();
+    return oneline::flatten(header.callsign).trimmed().toUpper();
 }
 
 QStringList headerLines(const Header &h)

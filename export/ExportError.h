@@ -2,22 +2,18 @@
 // or a file that cannot be written. Each carries the text the operator reads.
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "UserError.h"
 
 // A conversion of one stored value that failed; the text says which value and why.
-class ConversionError : public std::runtime_error {
+class ConversionError : public UserError {
 public:
-    explicit ConversionError(const QString &reason) : std::runtime_error(reason.toStdString()) {}
+    using UserError::UserError;
 };
 
-class ExportError : public std::runtime_error {
+class ExportError : public UserError {
 public:
     // row: the table row of the contact that stopped the export, -1 when no contact is to blame.
-    explicit ExportError(const QString &message, int row = -1)
-        : std::runtime_error(message.toStdString()), row_(row)
-    {
-    }
+    explicit ExportError(const QString &message, int row = -1) : UserError(message), row_(row) {}
     int row() const { return row_; }
 
 private:

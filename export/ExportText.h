@@ -6,9 +6,6 @@
 
 namespace exporttext {
 
-// Every line break inside the text (CR LF, CR, LF, vertical tab, form feed, the Unicode line
-// and paragraph separators) becomes one blank, so a value never splits its line in the file.
-QString oneLine(const QString &text);
 // Without the blanks and control characters at either end; blanks inside stay.
 QString trimmed(const QString &text);
 // The stored date read as the log writes it (logdate::fromText); invalid when it is none. The

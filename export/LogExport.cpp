@@ -3,7 +3,7 @@
 #include "AdifFormat.h"
 #include "CabrilloFormat.h"
 #include "ExportError.h"
-#include "ExportText.h"
+#include "OneLine.h"
 #include "ProgramFolder.h"
 #include "QsoStore.h"
 #include "QsoTableModel.h"
@@ -23,7 +23,7 @@ QString shown(const QString &value)
 {
     if (value.trimmed().isEmpty())
         return QStringLiteral("(empty)");
-    const QString line = exporttext::oneLine(value);
+    const QString line = oneline::flatten(value);
     return line.size() > 40 ? line.left(40) + QStringLiteral("...") : line;
 }
 

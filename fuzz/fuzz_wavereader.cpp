@@ -14,16 +14,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     digimode::WaveReader reader;
     QString error;
     if (!reader.open(path, &error)) {
-        require(!error.isEmpty() && !reader.isOpen(), "a refused file says why");
+        std::vector<float> none;
+        require(!error.isEmpty() && !reader.read(512, none), "a refused file says why and reads nothing");
         return 0;
     }
-    require(reader.fileRate() >= 1000 && reader.fileRate() <= 768000, "an opened file has a usable rate");
     // Compressed formats can unpack to far more than their size; a minute is plenty.
     constexpr std::size_t kLimit = std::size_t(60 * digimode::kSampleRate);
     std::vector<float> out;
     while (out.size() < kLimit && reader.read(512, out)) {
     }
     reader.close();
-    require(!reader.isOpen() && !reader.read(512, out), "a closed reader reads nothing");
+    require(!reader.read(512, out), "a closed reader reads nothing");
     return 0;
 }

@@ -1,9 +1,11 @@
 #include "AdoXml.h"
 
+#include "WholeFile.h"
+
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
@@ -434,9 +436,10 @@ QByteArray write(const Recordset &recordset)
 
 void writeFile(const QString &path, const Recordset &recordset)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(write(recordset)) < 0 || !f.commit())
-        throw Error(QStringLiteral("Cannot write %1: %2.").arg(path, f.errorString()));
+    const QString failure = wholefile::write(path, write(recordset));
+    if (!failure.isEmpty())
+        throw Error(QStringLiteral("Cannot write %1: %2. The file there is left as it was.")
+                        .arg(QDir::toNativeSeparators(path), failure));
 }
 
 } // namespace adoxml

@@ -2,18 +2,18 @@
 // The reader takes what ADO and other producers write; the writer writes what ADO reads back.
 #pragma once
 
+#include "UserError.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
-#include <stdexcept>
 
 namespace adoxml {
 
 // A file that cannot be opened, read or written; the text names the file and what went wrong.
-class Error : public std::runtime_error {
+class Error : public UserError {
 public:
-    explicit Error(const QString &message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromStdString(what()); }
+    using UserError::UserError;
 };
 
 struct Column {
@@ -46,6 +46,7 @@ Recordset readFile(const QString &path);
 // UTF-8 without a byte-order mark or declaration, plain rows in rs:data, null as a missing
 // attribute, nullability written explicitly.
 QByteArray write(const Recordset &recordset);
+// Replaces the file whole, or throws Error and leaves the old file as it was.
 void writeFile(const QString &path, const Recordset &recordset);
 
 } // namespace adoxml

@@ -4,10 +4,10 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-multimedia-dev libqt6sql6-sqlite libgl-dev
+  qt6-base-dev qt6-multimedia-dev libqt6sql6-sqlite
   libliquid-dev libfftw3-dev libfec-dev libsndfile1-dev libsimpleini-dev
   hamradio-files libbenchmark-dev
-  pulseaudio pulseaudio-utils xvfb xauth
+  pulseaudio   # the sound-card tests run a private server with a pipe source
   "$@"
 )
 missing=()

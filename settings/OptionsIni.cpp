@@ -1,5 +1,6 @@
 #include "OptionsIni.h"
 
+#include "OneLine.h"
 #include "OptionsKeys.h"
 #include "ProgramFolder.h"
 #include "WholeFile.h"
@@ -65,15 +66,6 @@ QByteArray withLineFeeds(QByteArray text)
     text.replace("\r\n", "\n");
     text.replace('\r', '\n');
     return text;
-}
-
-QByteArray oneLine(const QString &value)
-{
-    QString v = value;
-    v.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    v.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    v.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return v.toUtf8();
 }
 
 } // namespace
@@ -155,7 +147,7 @@ void OptionsIni::write(const QString &section, const Keys &keys)
         throw OptionsError(QStringLiteral("Unable to write to %1: %2").arg(QDir::toNativeSeparators(path_), readError_));
     const QByteArray sectionName = section.toUtf8();
     for (const auto &[key, value] : keys) {
-        if (d_->ini.SetValue(sectionName.constData(), key.toUtf8().constData(), oneLine(value).constData()) < 0)
+        if (d_->ini.SetValue(sectionName.constData(), key.toUtf8().constData(), oneline::flatten(value).toUtf8().constData()) < 0)
             throw OptionsError(QStringLiteral("Unable to write to %1: out of memory").arg(QDir::toNativeSeparators(path_)));
     }
     save();

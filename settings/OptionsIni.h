@@ -4,15 +4,16 @@
 // touch. Text is UTF-8.
 #pragma once
 
+#include "UserError.h"
+
 #include <QList>
 #include <QString>
 #include <memory>
-#include <stdexcept>
 #include <utility>
 
-class OptionsError : public std::runtime_error {
+class OptionsError : public UserError {
 public:
-    explicit OptionsError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    using UserError::UserError;
 };
 
 class OptionsIni {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <csignal>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,11 @@ QString writeAll(const QList<std::pair<QString, QByteArray>> &files)
         if (!file->commit())
             return QDir::toNativeSeparators(file->fileName()) + QStringLiteral(": ") + file->errorString();
     return QString();
+}
+
+void failOversizedWrites()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace wholefile

@@ -17,4 +17,9 @@ QString write(const QString &path, const QByteArray &content);
 // file as it was. Empty on success; otherwise the file and why it could not be written.
 QString writeAll(const QList<std::pair<QString, QByteArray>> &files);
 
+// A write past the file size limit (ulimit -f) kills the process by default, before it can say
+// what failed. Called once at a program's start, it makes such a write fail as a full disk
+// does, so the writers above report it.
+void failOversizedWrites();
+
 } // namespace wholefile

@@ -36,11 +36,6 @@ QDate readOneForm(const QString &text)
 
 } // namespace
 
-QString storedForm()
-{
-    return kIso;
-}
-
 QString toText(const QDate &date)
 {
     return date.toString(kIso);

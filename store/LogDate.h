@@ -11,7 +11,6 @@
 namespace logdate {
 
 // The stored form: "yyyy-MM-dd".
-QString storedForm();
 QString toText(const QDate &date);
 
 // Reads a stored date: the ISO form; then, for logs written before, the current locale's

@@ -52,7 +52,6 @@ signals:
 
 private:
     const QsoRecord &cached(int row) const;
-    void invalidate();
     void exec(class QSqlQuery &query, const QString &what) const;
 
     QSqlDatabase db_;

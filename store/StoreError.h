@@ -1,10 +1,9 @@
 // Errors of the log store, carrying the text a person reads in the error box.
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "UserError.h"
 
-class StoreError : public std::runtime_error {
+class StoreError : public UserError {
 public:
-    explicit StoreError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    using UserError::UserError;
 };

@@ -22,8 +22,6 @@ public:
 
     // On failure returns false and a message that says what is wrong and what to do.
     bool open(const QString &path, QString *error);
-    bool isOpen() const { return file_ != nullptr; }
-    double fileRate() const { return fileRate_; }
     // Appends up to about `count` converted samples; returns false at the end of the file.
     bool read(std::size_t count, std::vector<float> &out);
     void close();

@@ -45,6 +45,7 @@ private slots:
     void refusesBrokenInput();
     void failedWriteKeepsEveryOldFile();
     void toolRefusesACutFile();
+    void toolReportsAShortWrite();
     void toolHelp();
 
 private:
@@ -234,6 +235,29 @@ void TableGeneratorTest::toolRefusesACutFile()
     const QByteArray err = p.readAllStandardError();
     QVERIFY2(err.contains("line 20: the record \"Austria") && err.contains("not closed"), err.constData());
     QCOMPARE(QDir(out.filePath("tables")).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TableGeneratorTest::toolReportsAShortWrite()
+{
+    QTemporaryDir out;
+    QProcess p;
+    // What `ulimit -f` does in a shell: room for the small files, not for the country table,
+    // and the signal that ends a process writing past the limit left at its default.
+    p.setChildProcessModifier([] {
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 2000;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    p.start(QStringLiteral(ORVO_DIST_DIR "/orvo-tables"),
+            {"--cty", fixture("cty-excerpt.dat"), "--cty-csv", fixture("cty-excerpt.csv"), "--oblasts",
+             fixture("oblasts-excerpt.csv"), "--out", out.path()});
+    QVERIFY(p.waitForFinished(30000));
+    const QByteArray err = p.readAllStandardError();
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY2(err.contains("Cannot write the tables") && err.contains("CountryDataEx.xml"), err.constData());
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TableGeneratorTest::toolHelp()

@@ -224,8 +224,8 @@ void OptionsIniTest::keysMatchWithoutCase()
 
 void OptionsIniTest::valuesStayOneLine()
 {
-    OptionsIni(path_).write("Directories", {{"SOAPBOX", "a\r\nb\nc\rd"}, {"NAME", "after"}});
-    QCOMPARE(contents(path_), QByteArray("[Directories]\nSOAPBOX=a b c d\nNAME=after\n"));
+    OptionsIni(path_).write("Directories", {{"SOAPBOX", QStringLiteral("a\r\nb\nc\rd\u2028e\vf")}, {"NAME", "after"}});
+    QCOMPARE(contents(path_), QByteArray("[Directories]\nSOAPBOX=a b c d e f\nNAME=after\n"));
 }
 
 void OptionsIniTest::utf8RoundTrip()

@@ -7,6 +7,7 @@
 #include "OptionsKeys.h"
 #include "QsoStore.h"
 #include "StoreError.h"
+#include "WholeFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -86,6 +87,7 @@ QString wrapped(const QStringList &names)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    wholefile::failOversizedWrites();
     QCoreApplication::setApplicationName(kProgram);
 
     QCommandLineParser parser;
@@ -146,8 +148,8 @@ int main(int argc, char *argv[])
             cabrillo ? cabrilloFile(store, options, settings) : adifFile(store, options, settings);
         logexport::save(parser.value(outOption), content,
                         cabrillo ? QStringLiteral("Cabrillo file") : QStringLiteral("ADIF file"));
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(kProgram), e.what());
+    } catch (const UserError &e) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(kProgram), qPrintable(e.message()));
         return 1;
     }
     return 0;

@@ -2,17 +2,18 @@
 // reading: a call listed whole wins, otherwise the longest listed prefix that starts the call.
 #pragma once
 
+#include "UserError.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <stdexcept>
 
 namespace cty {
 
-class Error : public std::runtime_error {
+// A Big CTY file that cannot be read or is not well formed; the text names the file and line.
+class Error : public UserError {
 public:
-    explicit Error(const QString &message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromStdString(what()); }
+    using UserError::UserError;
 };
 
 // Where a prefix or call puts a station: the entity's values with the entry's overrides.

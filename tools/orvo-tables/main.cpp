@@ -3,6 +3,7 @@
 #include "CtyFile.h"
 #include "OblastTable.h"
 #include "TableGenerator.h"
+#include "WholeFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    wholefile::failOversizedWrites();
     QCoreApplication::setApplicationName(QStringLiteral("orvo-tables"));
 
     QCommandLineParser parser;
@@ -67,10 +69,7 @@ int main(int argc, char *argv[])
         std::printf("%lld countries, %lld subdivisions, %lld unique calls written to %s\n",
                     qint64(tables.countries.rows.size()), qint64(tables.subdivisions.rows.size()),
                     qint64(tables.uniqueCalls.rows.size()), qPrintable(QDir(outFolder).absolutePath()));
-    } catch (const cty::Error &e) {
-        std::fprintf(stderr, "orvo-tables: %s\n", qPrintable(e.message()));
-        return 1;
-    } catch (const adoxml::Error &e) {
+    } catch (const UserError &e) {
         std::fprintf(stderr, "orvo-tables: %s\n", qPrintable(e.message()));
         return 1;
     }
