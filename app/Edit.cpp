@@ -1,4 +1,5 @@
 #include "Edit.h"
+#include "UserError.h"
 
 #include "ContactFields.h"
 #include "ErrorDisplay.h"
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTimer>
-#include <stdexcept>
 
 namespace {
 
@@ -249,12 +249,10 @@ void TForm2::checkDate(int row) const
         return;
     if (logdate::fromText(text).isValid())
         return;
-    throw std::runtime_error(QStringLiteral("\"%1\" is not a date in the form %2 (for example %3). "
-                                            "The contact is not changed: correct the date, or press "
-                                            "\"Отмена\" to drop the change.")
-                                 .arg(text, logdate::displayForm(),
-                                      logdate::toDisplay(QDateTime::currentDateTimeUtc().date()))
-                                 .toStdString());
+    throw UserError(QStringLiteral("\"%1\" is not a date in the form %2 (for example %3). "
+                                   "The contact is not changed: correct the date, or press "
+                                   "\"Отмена\" to drop the change.")
+                        .arg(text, logdate::displayForm(), logdate::toDisplay(QDateTime::currentDateTimeUtc().date())));
 }
 
 void TForm2::checkFields(int row) const
@@ -276,10 +274,9 @@ void TForm2::checkFields(int row) const
             continue;
         const QString problem = check.problem(check.text);
         if (!problem.isEmpty())
-            throw std::runtime_error(QStringLiteral("%1: %2 The contact is not changed: correct the field, or press "
-                                                    "\"Отмена\" to drop the change.")
-                                         .arg(check.label, problem)
-                                         .toStdString());
+            throw UserError(QStringLiteral("%1: %2 The contact is not changed: correct the field, or press "
+                                           "\"Отмена\" to drop the change.")
+                                .arg(check.label, problem));
     }
 }
 

@@ -1,11 +1,11 @@
 #include "ReportList.h"
+#include "UserError.h"
 
 #include "ProgramFolder.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QTextStream>
-#include <stdexcept>
 
 namespace reportlist {
 
@@ -14,7 +14,7 @@ QStringList load(const char *fileName)
     const QString path = programfolder::file(QString::fromLatin1(fileName));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw std::runtime_error(QStringLiteral("Cannot open file %1").arg(path).toStdString());
+        throw UserError(QStringLiteral("Cannot open file %1").arg(path));
     QStringList lines;
     QTextStream in(&file);
     while (!in.atEnd())

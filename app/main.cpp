@@ -6,6 +6,7 @@
 #include "Log.h"
 #include "LogCommands.h"
 #include "QsoStore.h"
+#include "WholeFile.h"
 
 #include <QHash>
 #include <QMessageBox>
@@ -52,6 +53,8 @@ int main(int argc, char *argv[])
         return (*command)(QsoStore::defaultFileName());
     }
 
+    // A write past the file size limit then fails as a full disk does, and is reported.
+    wholefile::failOversizedWrites();
     GuardedApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("ORVO"));
     QApplication::setApplicationName(QStringLiteral("ORVO Contest Logger"));

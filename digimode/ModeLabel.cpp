@@ -1,9 +1,9 @@
 #include "ModeLabel.h"
+#include "UserError.h"
 
 #include <QLocale>
 
 #include <cmath>
-#include <stdexcept>
 
 QString ModeLabelText(const QString &engineMode, double speed)
 {
@@ -33,7 +33,7 @@ double speedOf(const QString &text)
     bool ok = false;
     const double value = c.toDouble(text.trimmed(), &ok);
     if (!ok || !std::isfinite(value))
-        throw std::runtime_error(QStringLiteral("'%1' is not a valid floating point value").arg(text).toStdString());
+        throw UserError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
     return value;
 }
 
