@@ -1,5 +1,7 @@
 #include "MfskDemodulator.h"
 
+#include "ToneDecision.h"
+
 #include <complex>
 #include <liquid/liquid.h>
 
@@ -119,21 +121,19 @@ void MfskDemodulator::configure()
         fft_destroy_plan(plan_);
     plan_ = fft_create_plan(unsigned(fftSize_), fftIn_.data(), spectrum_.data(), LIQUID_FFT_FORWARD, 0);
 
-    toneEnergy_.assign(std::size_t(mode_.tones), 0.0);
+    toneEnergy_.assign(std::size_t(mode_.tones + 2), 0.0);
     window_.resize(std::size_t(n));
     windowEnergy_ = 0.0;
     for (int i = 0; i < n; ++i) {
         window_[std::size_t(i)] = float(0.5 - 0.5 * std::cos(2.0 * M_PI * (i + 0.5) / n));
         windowEnergy_ += double(window_[std::size_t(i)]) * window_[std::size_t(i)];
     }
-    symbolOfTone_.resize(std::size_t(mode_.tones));
-    for (int t = 0; t < mode_.tones; ++t)
-        symbolOfTone_[std::size_t(t)] = mfsk::bitsOfTone(t);
     softBits_.assign(std::size_t(mode_.bitsPerSymbol), 0.0f);
     history_.assign(std::size_t(kReplaySymbols * n), {0.0f, 0.0f});
     afc_.configure(mode_, fftSize_);
     sync_.configure(kPhases);
     decoder_.configure(mode_);
+    toneCheck_.configure(mode_);
     designBandPass();
     reset();
 }
@@ -156,6 +156,7 @@ void MfskDemodulator::reset()
     unlockedSymbols_ = 0;
     sync_.reset();
     decoder_.reset();
+    toneCheck_.reset();
     afc_.reset();
     signal_ = noise_ = 0.0;
     measured_ = 0;
@@ -192,9 +193,9 @@ void MfskDemodulator::processResampled(std::complex<float> baseband)
     transform(filtered_);
     if (!sync_.push(measureTones()))
         return;
-    const float clarity = decideSymbol();
+    const Reading reading = decideSymbol();
     if (acquired_)
-        decode(clarity);
+        decode(toneEnergy_.data(), reading);
     if (tracking_)
         afc_.addLean(spectrum_, loudest_);
     measureSignal();
@@ -220,12 +221,9 @@ bool MfskDemodulator::analyse(std::complex<float> baseband, std::int64_t index)
 
 double MfskDemodulator::measureTones()
 {
-    double strongest = 0.0;
-    for (int t = 0; t < mode_.tones; ++t) {
-        toneEnergy_[std::size_t(t)] = power(mfsk::toneBin(mode_, t));
-        strongest = std::max(strongest, toneEnergy_[std::size_t(t)]);
-    }
-    return strongest;
+    for (int t = -1; t <= mode_.tones; ++t)
+        toneEnergy_[std::size_t(t + 1)] = power(mfsk::toneBin(mode_, t));
+    return *std::max_element(toneEnergy_.begin() + 1, toneEnergy_.end() - 1);
 }
 
 void MfskDemodulator::followAcquisition()
@@ -260,7 +258,9 @@ void MfskDemodulator::replay()
     const auto kept = std::int64_t(history_.size());
     const std::int64_t from = std::max({replayFrom_, samples_ - kept, std::int64_t(0)});
     const std::int64_t last = sync_.lastDecision();
-    std::vector<float> bits, clarity;
+    std::vector<double> energies;
+    std::vector<Reading> readings;
+    std::vector<float> clarity;
     for (std::int64_t n = from; n < samples_; ++n) {
         if (!analyse(history_[std::size_t(n % kept)], n))
             continue;
@@ -270,15 +270,18 @@ void MfskDemodulator::replay()
         transform(filtered_);
         measureTones();
         measureSignal();
-        clarity.push_back(decideSymbol());
-        bits.insert(bits.end(), softBits_.begin(), softBits_.end());
+        readings.push_back(decideSymbol());
+        clarity.push_back(readings.back().clarity);
+        energies.insert(energies.end(), toneEnergy_.begin(), toneEnergy_.end());
     }
     // Before the signal began there was only noise, and its symbols count as unread.
     const std::size_t start = signalStart(clarity);
     decoder_.reset();
-    for (std::size_t i = 0; i < clarity.size(); ++i) {
-        std::copy_n(bits.begin() + std::ptrdiff_t(i * softBits_.size()), softBits_.size(), softBits_.begin());
-        decode(i < start ? 0.0f : clarity[i]);
+    toneCheck_.reset();
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        if (i < start)
+            readings[i].clarity = 0.0f;
+        decode(energies.data() + i * toneEnergy_.size(), readings[i]);
     }
 }
 
@@ -307,37 +310,29 @@ void MfskDemodulator::transform(const std::vector<std::complex<float>> &ring)
     fft_execute(plan_);
 }
 
-void MfskDemodulator::decode(float clarity)
+void MfskDemodulator::decode(const double *energy, Reading reading)
 {
-    decoder_.push(softBits_.data(), clarity, [this](unsigned char c) { emitChar(c); });
+    mfsk::softBits(mode_, energy + 1, reading.scale, softBits_.data());
+    decoder_.push(softBits_.data(), reading.clarity, [this](unsigned char c) {
+        // Read a tone off, the text would be nonsense; once the tuning has moved onto the
+        // tones, it is read again from what was kept.
+        if (!tracking_ || !toneCheck_.outdone(decoder_.agreement()))
+            emitChar(c);
+    });
+    if (tracking_)
+        toneCheck_.push(energy, reading.scale, reading.clarity);
 }
 
-float MfskDemodulator::decideSymbol()
+MfskDemodulator::Reading MfskDemodulator::decideSymbol()
 {
     const double noise = detectionNoise();
-    const double amplitude = detectionAmplitude();
-    int loudest = 0;
-    for (int t = 1; t < mode_.tones; ++t)
-        if (toneEnergy_[std::size_t(t)] > toneEnergy_[std::size_t(loudest)])
-            loudest = t;
-
-    // For each bit, the strongest tone that says one against the strongest that says
-    // zero: the max-log likelihood of incoherent detection in white noise.
-    for (int j = 0; j < mode_.bitsPerSymbol; ++j) {
-        const int mask = 1 << (mode_.bitsPerSymbol - 1 - j);
-        double one = 0.0, zero = 0.0;
-        for (int t = 0; t < mode_.tones; ++t) {
-            const double a = std::sqrt(toneEnergy_[std::size_t(t)]);
-            double &side = (symbolOfTone_[std::size_t(t)] & mask) ? one : zero;
-            side = std::max(side, a);
-        }
-        const double llr = 2.0 * amplitude * (one - zero) / noise;
-        softBits_[std::size_t(j)] = float(std::clamp(llr / kSoftScale, -1.0, 1.0));
-    }
-    // How far the strongest tone stands above the noise; nothing while the timing is
-    // unknown, as then the transforms straddle symbols.
-    loudest_ = loudest;
-    return sync_.locked() ? float(toneEnergy_[std::size_t(loudest)] / noise) : 0.0f;
+    const auto tones = toneEnergy_.begin() + 1;
+    loudest_ = int(std::max_element(tones, tones + mode_.tones) - tones);
+    // The max-log likelihood ratio of a bit is 2 A (one - zero) / noise, in nats.
+    const double scale = 2.0 * detectionAmplitude() / noise / kSoftScale;
+    // Nothing while the timing is unknown, as then the transforms straddle symbols.
+    const double clarity = sync_.locked() ? tones[loudest_] / noise : 0.0;
+    return {scale, float(clarity)};
 }
 
 // The S/N transform is windowed, the tone transform is not; a tone bin of the latter
@@ -409,7 +404,9 @@ void MfskDemodulator::followTones()
 {
     // The AFC works in the baseband, which the lower sideband mirrors.
     const double audio = sideband_ == Sideband::Upper ? 1.0 : -1.0;
-    const auto move = afc_.step(audio * afcHz_);
+    auto move = afc_.step(audio * afcHz_);
+    if (!move)
+        move = wholeToneMove();
     if (!move)
         return;
     afcHz_ = std::clamp(afcHz_ + audio * move->hz, -afc_.rangeHz(), afc_.rangeHz());
@@ -421,6 +418,18 @@ void MfskDemodulator::followTones()
         acquired_ = false;
         sync_.restart();
     }
+}
+
+std::optional<mfsk::ToneSetAfc::Move> MfskDemodulator::wholeToneMove()
+{
+    if (!acquired_)
+        return std::nullopt;
+    const int tones = toneCheck_.move(decoder_.agreement());
+    const double audio = sideband_ == Sideband::Upper ? 1.0 : -1.0;
+    if (tones == 0 || std::abs(audio * afcHz_ + tones * mode_.baud) > afc_.rangeHz())
+        return std::nullopt;
+    afc_.followWholeTones(tones);
+    return mfsk::ToneSetAfc::Move{tones * mode_.baud, true};
 }
 
 std::unique_ptr<Demodulator> makeMfskDemodulator(Sideband sideband)

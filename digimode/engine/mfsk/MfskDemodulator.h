@@ -11,9 +11,11 @@
 #include "MfskMode.h"
 #include "SymbolSync.h"
 #include "ToneSetAfc.h"
+#include "WholeToneCheck.h"
 
 #include <complex>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 struct nco_crcf_s;
@@ -50,8 +52,14 @@ private:
     void transform(const std::vector<std::complex<float>> &ring);
     double power(int bin) const { return std::norm(spectrum_[std::size_t(((bin % fftSize_) + fftSize_) % fftSize_)]); }
     double measureTones();
-    float decideSymbol();
-    void decode(float clarity);
+    // A decided symbol: the scale from tone amplitude to soft bit, and how far its
+    // strongest tone stands above the noise (nothing while the timing is unknown).
+    struct Reading {
+        double scale;
+        float clarity;
+    };
+    Reading decideSymbol();
+    void decode(const double *energy, Reading reading);
     void followAcquisition();
     void replay();
     std::size_t signalStart(const std::vector<float> &clarity) const;
@@ -59,6 +67,7 @@ private:
     double detectionNoise() const;
     double detectionAmplitude() const;
     void followTones();
+    std::optional<mfsk::ToneSetAfc::Move> wholeToneMove();
 
     Sideband sideband_;
     mfsk::MfskMode mode_{};
@@ -92,13 +101,13 @@ private:
     std::vector<std::complex<float>> fftIn_;
     std::vector<std::complex<float>> spectrum_;
     fftplan_s *plan_ = nullptr;
-    std::vector<double> toneEnergy_;
-    std::vector<int> symbolOfTone_;
+    std::vector<double> toneEnergy_; // from a tone below the set to a tone above it
 
     mfsk::SymbolSync sync_;
     mfsk::ToneSetAfc afc_;
     int loudest_ = 0; // tone of the last decided symbol
     mfsk::MfskDecoder decoder_;
+    mfsk::WholeToneCheck toneCheck_;
     std::vector<float> softBits_;
 
     // Averages over symbols of signal and noise per point (S/N).
