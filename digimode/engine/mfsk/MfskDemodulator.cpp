@@ -29,6 +29,11 @@ constexpr std::size_t kBlock = 512;
 constexpr int kReplaySymbols = 192;
 // Symbols that show where a signal begins.
 constexpr std::size_t kStartSymbols = 8;
+// How far beside the tones the check reads, in half spacings.
+constexpr int kReach = mfsk::ToneOffsetCheck::kReach;
+// A tuning further off the tones than this share of a spacing is mended before what was
+// kept is read again.
+constexpr double kRefineFraction = 0.1;
 // Symbols without timing after which the signal is gone; a short fade keeps it.
 constexpr int kLostSymbols = 48;
 
@@ -121,7 +126,7 @@ void MfskDemodulator::configure()
         fft_destroy_plan(plan_);
     plan_ = fft_create_plan(unsigned(fftSize_), fftIn_.data(), spectrum_.data(), LIQUID_FFT_FORWARD, 0);
 
-    toneEnergy_.assign(std::size_t(mode_.tones + 2), 0.0);
+    toneEnergy_.assign(std::size_t(2 * (mode_.tones - 1 + kReach) + 1), 0.0);
     window_.resize(std::size_t(n));
     windowEnergy_ = 0.0;
     for (int i = 0; i < n; ++i) {
@@ -221,9 +226,12 @@ bool MfskDemodulator::analyse(std::complex<float> baseband, std::int64_t index)
 
 double MfskDemodulator::measureTones()
 {
-    for (int t = -1; t <= mode_.tones; ++t)
-        toneEnergy_[std::size_t(t + 1)] = power(mfsk::toneBin(mode_, t));
-    return *std::max_element(toneEnergy_.begin() + 1, toneEnergy_.end() - 1);
+    const int lowest = mfsk::toneBin(mode_, 0) - kReach;
+    for (std::size_t k = 0; k < toneEnergy_.size(); ++k)
+        toneEnergy_[k] = power(lowest + int(k));
+    // The timing is found from the strongest point, on a tone or between two: read off
+    // their bins, the tones would show the symbol edges only faintly.
+    return *std::max_element(toneEnergy_.begin(), toneEnergy_.end());
 }
 
 void MfskDemodulator::followAcquisition()
@@ -245,6 +253,29 @@ void MfskDemodulator::followAcquisition()
 
 void MfskDemodulator::replay()
 {
+    Kept kept = readKept();
+    // The fine AFC, still pulling toward the tones, or just moved onto them by half
+    // spacings, may have left them a third of a spacing off: that many symbols measure
+    // how far, and what was kept is read at the tuning they say.
+    if (tracking_) {
+        const double fraction = keptFraction(kept);
+        if (std::abs(fraction) > kRefineFraction) {
+            moveTuning(fraction * mode_.baud);
+            kept = readKept();
+        }
+    }
+    decoder_.reset();
+    toneCheck_.reset();
+    for (std::size_t i = 0; i < kept.readings.size(); ++i) {
+        // Before the signal began there was only noise, and its symbols count as unread.
+        if (i < kept.start)
+            kept.readings[i].clarity = 0.0f;
+        decode(kept.energies.data() + i * toneEnergy_.size(), kept.readings[i]);
+    }
+}
+
+MfskDemodulator::Kept MfskDemodulator::readKept()
+{
     // Read again what was kept, now at the timing and tuning found: decided at the steps a
     // whole number of symbols before the last decision.
     firfilt_crcf_reset(bandPass_);
@@ -255,14 +286,13 @@ void MfskDemodulator::replay()
     // nothing would make every symbol read again an erasure.
     signal_ = noise_ = 0.0;
     measured_ = 0;
-    const auto kept = std::int64_t(history_.size());
-    const std::int64_t from = std::max({replayFrom_, samples_ - kept, std::int64_t(0)});
+    const auto size = std::int64_t(history_.size());
+    const std::int64_t from = std::max({replayFrom_, samples_ - size, std::int64_t(0)});
     const std::int64_t last = sync_.lastDecision();
-    std::vector<double> energies;
-    std::vector<Reading> readings;
+    Kept kept;
     std::vector<float> clarity;
     for (std::int64_t n = from; n < samples_; ++n) {
-        if (!analyse(history_[std::size_t(n % kept)], n))
+        if (!analyse(history_[std::size_t(n % size)], n))
             continue;
         const std::int64_t step = (n + 1) / hop_ - 1;
         if ((last - step) % sync_.phases() != 0)
@@ -270,19 +300,33 @@ void MfskDemodulator::replay()
         transform(filtered_);
         measureTones();
         measureSignal();
-        readings.push_back(decideSymbol());
-        clarity.push_back(readings.back().clarity);
-        energies.insert(energies.end(), toneEnergy_.begin(), toneEnergy_.end());
+        kept.readings.push_back(decideSymbol());
+        clarity.push_back(kept.readings.back().clarity);
+        kept.energies.insert(kept.energies.end(), toneEnergy_.begin(), toneEnergy_.end());
     }
-    // Before the signal began there was only noise, and its symbols count as unread.
-    const std::size_t start = signalStart(clarity);
-    decoder_.reset();
-    toneCheck_.reset();
-    for (std::size_t i = 0; i < readings.size(); ++i) {
-        if (i < start)
-            readings[i].clarity = 0.0f;
-        decode(energies.data() + i * toneEnergy_.size(), readings[i]);
+    kept.start = signalStart(clarity);
+    return kept;
+}
+
+double MfskDemodulator::keptFraction(const Kept &kept) const
+{
+    // The points half a spacing either side of a tone a fraction f of a spacing above its
+    // bin hold amplitudes in the ratio (1/2 + f) : (1/2 - f), as the transform is not
+    // windowed. Each symbol's strongest tone weighs by its energy, as noise's rarely wins.
+    double sum = 0.0, weight = 0.0;
+    for (std::size_t i = kept.start; i < kept.readings.size(); ++i) {
+        const double *energy = kept.energies.data() + i * toneEnergy_.size() + kReach;
+        int loudest = 0;
+        for (int t = 1; t < mode_.tones; ++t)
+            if (energy[2 * t] > energy[2 * loudest])
+                loudest = t;
+        const double below = std::sqrt(energy[2 * loudest - 1]), above = std::sqrt(energy[2 * loudest + 1]);
+        if (below + above > 0.0) {
+            sum += energy[2 * loudest] * 0.5 * (above - below) / (above + below);
+            weight += energy[2 * loudest];
+        }
     }
+    return weight > 0.0 ? sum / weight : 0.0;
 }
 
 std::size_t MfskDemodulator::signalStart(const std::vector<float> &clarity) const
@@ -312,7 +356,7 @@ void MfskDemodulator::transform(const std::vector<std::complex<float>> &ring)
 
 void MfskDemodulator::decode(const double *energy, Reading reading)
 {
-    mfsk::softBits(mode_, energy + 1, reading.scale, softBits_.data());
+    mfsk::softBits(mode_, energy + kReach, 2, reading.scale, softBits_.data());
     decoder_.push(softBits_.data(), reading.clarity, [this](unsigned char c) {
         // Read a tone off, the text would be nonsense; once the tuning has moved onto the
         // tones, it is read again from what was kept.
@@ -326,12 +370,15 @@ void MfskDemodulator::decode(const double *energy, Reading reading)
 MfskDemodulator::Reading MfskDemodulator::decideSymbol()
 {
     const double noise = detectionNoise();
-    const auto tones = toneEnergy_.begin() + 1;
-    loudest_ = int(std::max_element(tones, tones + mode_.tones) - tones);
+    auto tone = [&](int t) { return toneEnergy_[std::size_t(kReach + 2 * t)]; };
+    loudest_ = 0;
+    for (int t = 1; t < mode_.tones; ++t)
+        if (tone(t) > tone(loudest_))
+            loudest_ = t;
     // The max-log likelihood ratio of a bit is 2 A (one - zero) / noise, in nats.
     const double scale = 2.0 * detectionAmplitude() / noise / kSoftScale;
     // Nothing while the timing is unknown, as then the transforms straddle symbols.
-    const double clarity = sync_.locked() ? tones[loudest_] / noise : 0.0;
+    const double clarity = sync_.locked() ? tone(loudest_) / noise : 0.0;
     return {scale, float(clarity)};
 }
 
@@ -404,32 +451,35 @@ void MfskDemodulator::followTones()
 {
     // The AFC works in the baseband, which the lower sideband mirrors.
     const double audio = sideband_ == Sideband::Upper ? 1.0 : -1.0;
-    auto move = afc_.step(audio * afcHz_);
-    if (!move)
-        move = wholeToneMove();
-    if (!move)
+    if (const auto move = afc_.step(audio * afcHz_)) {
+        moveTuning(move->hz);
+        // Symbols read whole tones off decode to nonsense: read them again at the new
+        // tuning, at a timing found there too (the set may have lain partly beyond the
+        // points that show the symbol edges, and the timing found can be a few steps wrong).
+        if (move->wholeTones) {
+            acquired_ = false;
+            sync_.restart();
+        }
         return;
-    afcHz_ = std::clamp(afcHz_ + audio * move->hz, -afc_.rangeHz(), afc_.rangeHz());
-    retune();
-    // Symbols read whole tones off decode to nonsense: read them again at the new tuning,
-    // at a timing found there too (off their bins the tones show the symbol edges only
-    // faintly, and the timing found from them can be a few steps wrong).
-    if (move->wholeTones) {
-        acquired_ = false;
-        sync_.restart();
     }
+    if (!acquired_)
+        return;
+    const int halfSpacings = toneCheck_.move(decoder_.agreement());
+    const double hz = 0.5 * halfSpacings * mode_.baud;
+    if (halfSpacings == 0 || std::abs(audio * afcHz_ + hz) > afc_.rangeHz())
+        return;
+    afc_.follow(halfSpacings);
+    moveTuning(hz);
+    // What was read off the tones is read again at once: the points beside the tones
+    // showed the symbol edges, and the timing found from them holds.
+    acquired_ = false;
 }
 
-std::optional<mfsk::ToneSetAfc::Move> MfskDemodulator::wholeToneMove()
+void MfskDemodulator::moveTuning(double basebandHz)
 {
-    if (!acquired_)
-        return std::nullopt;
-    const int tones = toneCheck_.move(decoder_.agreement());
     const double audio = sideband_ == Sideband::Upper ? 1.0 : -1.0;
-    if (tones == 0 || std::abs(audio * afcHz_ + tones * mode_.baud) > afc_.rangeHz())
-        return std::nullopt;
-    afc_.followWholeTones(tones);
-    return mfsk::ToneSetAfc::Move{tones * mode_.baud, true};
+    afcHz_ = std::clamp(afcHz_ + audio * basebandHz, -afc_.rangeHz(), afc_.rangeHz());
+    retune();
 }
 
 std::unique_ptr<Demodulator> makeMfskDemodulator(Sideband sideband)

@@ -11,7 +11,7 @@
 #include "MfskMode.h"
 #include "SymbolSync.h"
 #include "ToneSetAfc.h"
-#include "WholeToneCheck.h"
+#include "ToneOffsetCheck.h"
 
 #include <complex>
 #include <cstdint>
@@ -62,12 +62,20 @@ private:
     void decode(const double *energy, Reading reading);
     void followAcquisition();
     void replay();
+    // The symbols kept for reading again, as read at the present tuning and timing.
+    struct Kept {
+        std::vector<double> energies; // toneEnergy_ of each symbol in turn
+        std::vector<Reading> readings;
+        std::size_t start = 0; // the first symbol of the signal
+    };
+    Kept readKept();
+    double keptFraction(const Kept &kept) const;
     std::size_t signalStart(const std::vector<float> &clarity) const;
     void measureSignal();
     double detectionNoise() const;
     double detectionAmplitude() const;
     void followTones();
-    std::optional<mfsk::ToneSetAfc::Move> wholeToneMove();
+    void moveTuning(double basebandHz);
 
     Sideband sideband_;
     mfsk::MfskMode mode_{};
@@ -101,13 +109,15 @@ private:
     std::vector<std::complex<float>> fftIn_;
     std::vector<std::complex<float>> spectrum_;
     fftplan_s *plan_ = nullptr;
-    std::vector<double> toneEnergy_; // from a tone below the set to a tone above it
+    // At the transform's points from the check's reach below the lowest tone to as far
+    // above the highest.
+    std::vector<double> toneEnergy_;
 
     mfsk::SymbolSync sync_;
     mfsk::ToneSetAfc afc_;
     int loudest_ = 0; // tone of the last decided symbol
     mfsk::MfskDecoder decoder_;
-    mfsk::WholeToneCheck toneCheck_;
+    mfsk::ToneOffsetCheck toneCheck_;
     std::vector<float> softBits_;
 
     // Averages over symbols of signal and noise per point (S/N).

@@ -149,9 +149,9 @@ std::optional<ToneSetAfc::Move> ToneSetAfc::coarse(double offsetHz)
     return Move{bestShift * halfSpacing, true};
 }
 
-void ToneSetAfc::followWholeTones(int tones)
+void ToneSetAfc::follow(int halfSpacings)
 {
-    shift(2 * tones);
+    shift(halfSpacings);
     askedShift_ = 0;
 }
 
