@@ -19,8 +19,6 @@ constexpr int kPhases = 16;
 constexpr std::array<double, 4> kBandPassSpacings = {6.0, 3.0, 2.0, 1.25};
 // The S/N estimate forgets over about a hundred symbols.
 constexpr double kSignalWeight = 0.02;
-// Log-likelihoods beyond this many nats count as certain for the Viterbi decoder.
-constexpr double kSoftScale = 6.0;
 constexpr double kNoiseBandwidthHz = 2500.0;
 constexpr std::size_t kBlock = 512;
 // Symbols kept for reading again: the time to place the tone set (a profile of fifty to
@@ -356,7 +354,7 @@ void MfskDemodulator::transform(const std::vector<std::complex<float>> &ring)
 
 void MfskDemodulator::decode(const double *energy, Reading reading)
 {
-    mfsk::softBits(mode_, energy + kReach, 2, reading.scale, softBits_.data());
+    mfsk::softBits(mode_, energy + kReach, 2, reading.gain, softBits_.data());
     decoder_.push(softBits_.data(), reading.clarity, [this](unsigned char c) {
         // Read a tone off, the text would be nonsense; once the tuning has moved onto the
         // tones, it is read again from what was kept.
@@ -364,7 +362,7 @@ void MfskDemodulator::decode(const double *energy, Reading reading)
             emitChar(c);
     });
     if (tracking_)
-        toneCheck_.push(energy, reading.scale, reading.clarity);
+        toneCheck_.push(energy, reading.gain, reading.clarity);
 }
 
 MfskDemodulator::Reading MfskDemodulator::decideSymbol()
@@ -375,11 +373,10 @@ MfskDemodulator::Reading MfskDemodulator::decideSymbol()
     for (int t = 1; t < mode_.tones; ++t)
         if (tone(t) > tone(loudest_))
             loudest_ = t;
-    // The max-log likelihood ratio of a bit is 2 A (one - zero) / noise, in nats.
-    const double scale = 2.0 * detectionAmplitude() / noise / kSoftScale;
+    const double gain = 2.0 * detectionAmplitude() / noise;
     // Nothing while the timing is unknown, as then the transforms straddle symbols.
     const double clarity = sync_.locked() ? tone(loudest_) / noise : 0.0;
-    return {scale, float(clarity)};
+    return {gain, float(clarity)};
 }
 
 // The S/N transform is windowed, the tone transform is not; a tone bin of the latter

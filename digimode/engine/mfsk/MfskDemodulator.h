@@ -52,10 +52,10 @@ private:
     void transform(const std::vector<std::complex<float>> &ring);
     double power(int bin) const { return std::norm(spectrum_[std::size_t(((bin % fftSize_) + fftSize_) % fftSize_)]); }
     double measureTones();
-    // A decided symbol: the scale from tone amplitude to soft bit, and how far its
-    // strongest tone stands above the noise (nothing while the timing is unknown).
+    // A decided symbol: the gain from tone amplitude to likelihood (see softBits), and how
+    // far its strongest tone stands above the noise (nothing while the timing is unknown).
     struct Reading {
-        double scale;
+        double gain;
         float clarity;
     };
     Reading decideSymbol();

@@ -34,11 +34,11 @@ void ToneOffsetCheck::reset()
         decoder.reset();
 }
 
-void ToneOffsetCheck::push(const double *energy, double scale, float clarity)
+void ToneOffsetCheck::push(const double *energy, double gain, float clarity)
 {
     const auto ignore = [](unsigned char) {};
     for (std::size_t i = 0; i < readings_.size(); ++i) {
-        softBits(mode_, energy + kReach + offsetOf(i), 2, scale, bits_.data());
+        softBits(mode_, energy + kReach + offsetOf(i), 2, gain, bits_.data());
         readings_[i].push(bits_.data(), clarity, ignore);
     }
 }

@@ -24,9 +24,9 @@ public:
     void reset();
 
     // One symbol as the receiver reads it: the energies at the transform's points (two per
-    // spacing) from kReach below the lowest tone to kReach above the highest, the scale
-    // from amplitude to soft bit, and the symbol's clarity.
-    void push(const double *energy, double scale, float clarity);
+    // spacing) from kReach below the lowest tone to kReach above the highest, the gain
+    // from amplitude to likelihood (see softBits), and the symbol's clarity.
+    void push(const double *energy, double gain, float clarity);
 
     // Half spacings to move the tuning by, or zero: the reading the code explains best,
     // if it explains clearly more than the receiver's own reading does (ownAgreement).
