@@ -38,7 +38,7 @@ public:
     void push(const float *softBits, float clarity, const CharSink &sink);
 
     // The share of the recent code bits that the decisions explain: near one on a signal
-    // read right, near two thirds on noise or on symbols read a tone off.
+    // read right, about four in five on symbols read a tone off, less on noise.
     double agreement() const { return pairings_[speaker_]->agreement; }
 
 private:

@@ -9,8 +9,9 @@ namespace {
 // tone off still explains about four in five code bits, the right one nine in ten.
 constexpr double kMoveMargin = 0.1;
 // How much more another reading must explain for the receiver's own to be silenced: the
-// agreements start level, and while they part, the right reading's may trail by chance.
-constexpr double kShowMargin = 0.05;
+// agreements start level, and while they part, the right reading's may trail by chance;
+// a wider margin lets the first characters read off the tones through before the move.
+constexpr double kShowMargin = 0.02;
 
 int offsetOf(std::size_t reading)
 {
