@@ -13,7 +13,9 @@ constexpr std::int64_t kJudgedBits = 32;
 // In noise the strongest of M tone bins holds on average H(M) = 1 + 1/2 + ... + 1/M
 // times the noise per bin; a signal at the decoding limit about twice that. Shown: a
 // character whose surroundings clear H(M) by this much (five times what the average of
-// noise strays), and whose own bits do too.
+// noise strays). Its own bits are too few to be held to that: their median need only
+// clear H(M), which tells a character of the signal from one of the noise before or after
+// it (near the decoding limit, holding them to the margin cost a decibel).
 constexpr double kShownMargin = 0.7;
 // The longest code: a character ending this soon after untrusted bits may hold some.
 constexpr std::int64_t kLongestCode = 12;
@@ -164,7 +166,7 @@ void MfskDecoder::release(Pairing &p, bool speaks, const CharSink &sink)
     while (!p.held.empty() && p.held.front().end + kJudgedBits <= p.bits) {
         const Held held = p.held.front();
         p.held.pop_front();
-        if (speaks && held.ownClarity >= shownClarity_ && clear(held.end - kJudgedBits, held.end)
+        if (speaks && held.ownClarity >= shownClarity_ - kShownMargin && clear(held.end - kJudgedBits, held.end)
             && clear(held.end, held.end + kJudgedBits))
             sink(held.c);
     }

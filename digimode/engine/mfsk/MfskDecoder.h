@@ -37,6 +37,10 @@ public:
     // and its clarity: the strongest tone's energy over the noise per tone bin.
     void push(const float *softBits, float clarity, const CharSink &sink);
 
+    // The share of the recent code bits that the decisions explain: near one on a signal
+    // read right, about four in five on symbols read a tone off, less on noise.
+    double agreement() const { return pairings_[speaker_]->agreement; }
+
 private:
     struct Held {
         unsigned char c;

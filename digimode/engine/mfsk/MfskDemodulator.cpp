@@ -1,5 +1,7 @@
 #include "MfskDemodulator.h"
 
+#include "ToneDecision.h"
+
 #include <complex>
 #include <liquid/liquid.h>
 
@@ -17,8 +19,6 @@ constexpr int kPhases = 16;
 constexpr std::array<double, 4> kBandPassSpacings = {6.0, 3.0, 2.0, 1.25};
 // The S/N estimate forgets over about a hundred symbols.
 constexpr double kSignalWeight = 0.02;
-// Log-likelihoods beyond this many nats count as certain for the Viterbi decoder.
-constexpr double kSoftScale = 6.0;
 constexpr double kNoiseBandwidthHz = 2500.0;
 constexpr std::size_t kBlock = 512;
 // Symbols kept for reading again: the time to place the tone set (a profile of fifty to
@@ -27,6 +27,11 @@ constexpr std::size_t kBlock = 512;
 constexpr int kReplaySymbols = 192;
 // Symbols that show where a signal begins.
 constexpr std::size_t kStartSymbols = 8;
+// How far beside the tones the check reads, in half spacings.
+constexpr int kReach = mfsk::ToneOffsetCheck::kReach;
+// A tuning further off the tones than this share of a spacing is mended before what was
+// kept is read again.
+constexpr double kRefineFraction = 0.1;
 // Symbols without timing after which the signal is gone; a short fade keeps it.
 constexpr int kLostSymbols = 48;
 
@@ -101,21 +106,19 @@ void MfskDemodulator::configure()
     spectrum_.assign(std::size_t(fftSize_), {0.0f, 0.0f});
     plan_ = fft_create_plan(unsigned(fftSize_), fftIn_.data(), spectrum_.data(), LIQUID_FFT_FORWARD, 0);
 
-    toneEnergy_.assign(std::size_t(mode_.tones), 0.0);
+    toneEnergy_.assign(std::size_t(2 * (mode_.tones - 1 + kReach) + 1), 0.0);
     window_.resize(std::size_t(n));
     windowEnergy_ = 0.0;
     for (int i = 0; i < n; ++i) {
         window_[std::size_t(i)] = float(0.5 - 0.5 * std::cos(2.0 * M_PI * (i + 0.5) / n));
         windowEnergy_ += double(window_[std::size_t(i)]) * window_[std::size_t(i)];
     }
-    symbolOfTone_.resize(std::size_t(mode_.tones));
-    for (int t = 0; t < mode_.tones; ++t)
-        symbolOfTone_[std::size_t(t)] = mfsk::bitsOfTone(t);
     softBits_.assign(std::size_t(mode_.bitsPerSymbol), 0.0f);
     history_.assign(std::size_t(kReplaySymbols * n), {0.0f, 0.0f});
     afc_.configure(mode_, fftSize_);
     sync_.configure(kPhases);
     decoder_.configure(mode_);
+    toneCheck_.configure(mode_);
     designBandPass();
     reset();
 }
@@ -138,6 +141,7 @@ void MfskDemodulator::reset()
     unlockedSymbols_ = 0;
     sync_.reset();
     decoder_.reset();
+    toneCheck_.reset();
     afc_.reset();
     signal_ = noise_ = 0.0;
     measured_ = 0;
@@ -174,9 +178,9 @@ void MfskDemodulator::processResampled(std::complex<float> baseband)
     transform(filtered_);
     if (!sync_.push(measureTones()))
         return;
-    const float clarity = decideSymbol();
+    const Reading reading = decideSymbol();
     if (acquired_)
-        decode(clarity);
+        decode(toneEnergy_.data(), reading);
     if (tracking_)
         afc_.addLean(spectrum_, loudest_);
     measureSignal();
@@ -202,12 +206,12 @@ bool MfskDemodulator::analyse(std::complex<float> baseband, std::int64_t index)
 
 double MfskDemodulator::measureTones()
 {
-    double strongest = 0.0;
-    for (int t = 0; t < mode_.tones; ++t) {
-        toneEnergy_[std::size_t(t)] = power(mfsk::toneBin(mode_, t));
-        strongest = std::max(strongest, toneEnergy_[std::size_t(t)]);
-    }
-    return strongest;
+    const int lowest = mfsk::toneBin(mode_, 0) - kReach;
+    for (std::size_t k = 0; k < toneEnergy_.size(); ++k)
+        toneEnergy_[k] = power(lowest + int(k));
+    // The timing is found from the strongest point, on a tone or between two: read off
+    // their bins, the tones would show the symbol edges only faintly.
+    return *std::max_element(toneEnergy_.begin(), toneEnergy_.end());
 }
 
 void MfskDemodulator::followAcquisition()
@@ -229,6 +233,29 @@ void MfskDemodulator::followAcquisition()
 
 void MfskDemodulator::replay()
 {
+    Kept kept = readKept();
+    // The fine AFC, still pulling toward the tones, or just moved onto them by half
+    // spacings, may have left them a third of a spacing off: that many symbols measure
+    // how far, and what was kept is read at the tuning they say.
+    if (tracking_) {
+        const double fraction = keptFraction(kept);
+        if (std::abs(fraction) > kRefineFraction) {
+            moveTuning(fraction * mode_.baud);
+            kept = readKept();
+        }
+    }
+    decoder_.reset();
+    toneCheck_.reset();
+    for (std::size_t i = 0; i < kept.readings.size(); ++i) {
+        // Before the signal began there was only noise, and its symbols count as unread.
+        if (i < kept.start)
+            kept.readings[i].clarity = 0.0f;
+        decode(kept.energies.data() + i * toneEnergy_.size(), kept.readings[i]);
+    }
+}
+
+MfskDemodulator::Kept MfskDemodulator::readKept()
+{
     // Read again what was kept, now at the timing and tuning found: decided at the steps a
     // whole number of symbols before the last decision.
     firfilt_crcf_reset(bandPass_);
@@ -239,12 +266,13 @@ void MfskDemodulator::replay()
     // nothing would make every symbol read again an erasure.
     signal_ = noise_ = 0.0;
     measured_ = 0;
-    const auto kept = std::int64_t(history_.size());
-    const std::int64_t from = std::max({replayFrom_, samples_ - kept, std::int64_t(0)});
+    const auto size = std::int64_t(history_.size());
+    const std::int64_t from = std::max({replayFrom_, samples_ - size, std::int64_t(0)});
     const std::int64_t last = sync_.lastDecision();
-    std::vector<float> bits, clarity;
+    Kept kept;
+    std::vector<float> clarity;
     for (std::int64_t n = from; n < samples_; ++n) {
-        if (!analyse(history_[std::size_t(n % kept)], n))
+        if (!analyse(history_[std::size_t(n % size)], n))
             continue;
         const std::int64_t step = (n + 1) / hop_ - 1;
         if ((last - step) % sync_.phases() != 0)
@@ -252,16 +280,33 @@ void MfskDemodulator::replay()
         transform(filtered_);
         measureTones();
         measureSignal();
-        clarity.push_back(decideSymbol());
-        bits.insert(bits.end(), softBits_.begin(), softBits_.end());
+        kept.readings.push_back(decideSymbol());
+        clarity.push_back(kept.readings.back().clarity);
+        kept.energies.insert(kept.energies.end(), toneEnergy_.begin(), toneEnergy_.end());
     }
-    // Before the signal began there was only noise, and its symbols count as unread.
-    const std::size_t start = signalStart(clarity);
-    decoder_.reset();
-    for (std::size_t i = 0; i < clarity.size(); ++i) {
-        std::copy_n(bits.begin() + std::ptrdiff_t(i * softBits_.size()), softBits_.size(), softBits_.begin());
-        decode(i < start ? 0.0f : clarity[i]);
+    kept.start = signalStart(clarity);
+    return kept;
+}
+
+double MfskDemodulator::keptFraction(const Kept &kept) const
+{
+    // The points half a spacing either side of a tone a fraction f of a spacing above its
+    // bin hold amplitudes in the ratio (1/2 + f) : (1/2 - f), as the transform is not
+    // windowed. Each symbol's strongest tone weighs by its energy, as noise's rarely wins.
+    double sum = 0.0, weight = 0.0;
+    for (std::size_t i = kept.start; i < kept.readings.size(); ++i) {
+        const double *energy = kept.energies.data() + i * toneEnergy_.size() + kReach;
+        int loudest = 0;
+        for (int t = 1; t < mode_.tones; ++t)
+            if (energy[2 * t] > energy[2 * loudest])
+                loudest = t;
+        const double below = std::sqrt(energy[2 * loudest - 1]), above = std::sqrt(energy[2 * loudest + 1]);
+        if (below + above > 0.0) {
+            sum += energy[2 * loudest] * 0.5 * (above - below) / (above + below);
+            weight += energy[2 * loudest];
+        }
     }
+    return weight > 0.0 ? sum / weight : 0.0;
 }
 
 std::size_t MfskDemodulator::signalStart(const std::vector<float> &clarity) const
@@ -289,37 +334,31 @@ void MfskDemodulator::transform(const std::vector<std::complex<float>> &ring)
     fft_execute(plan_);
 }
 
-void MfskDemodulator::decode(float clarity)
+void MfskDemodulator::decode(const double *energy, Reading reading)
 {
-    decoder_.push(softBits_.data(), clarity, [this](unsigned char c) { emitChar(c); });
+    mfsk::softBits(mode_, energy + kReach, 2, reading.gain, softBits_.data());
+    decoder_.push(softBits_.data(), reading.clarity, [this](unsigned char c) {
+        // Read a tone off, the text would be nonsense; once the tuning has moved onto the
+        // tones, it is read again from what was kept.
+        if (!tracking_ || !toneCheck_.outdone(decoder_.agreement()))
+            emitChar(c);
+    });
+    if (tracking_)
+        toneCheck_.push(energy, reading.gain, reading.clarity);
 }
 
-float MfskDemodulator::decideSymbol()
+MfskDemodulator::Reading MfskDemodulator::decideSymbol()
 {
     const double noise = detectionNoise();
-    const double amplitude = detectionAmplitude();
-    int loudest = 0;
+    auto tone = [&](int t) { return toneEnergy_[std::size_t(kReach + 2 * t)]; };
+    loudest_ = 0;
     for (int t = 1; t < mode_.tones; ++t)
-        if (toneEnergy_[std::size_t(t)] > toneEnergy_[std::size_t(loudest)])
-            loudest = t;
-
-    // For each bit, the strongest tone that says one against the strongest that says
-    // zero: the max-log likelihood of incoherent detection in white noise.
-    for (int j = 0; j < mode_.bitsPerSymbol; ++j) {
-        const int mask = 1 << (mode_.bitsPerSymbol - 1 - j);
-        double one = 0.0, zero = 0.0;
-        for (int t = 0; t < mode_.tones; ++t) {
-            const double a = std::sqrt(toneEnergy_[std::size_t(t)]);
-            double &side = (symbolOfTone_[std::size_t(t)] & mask) ? one : zero;
-            side = std::max(side, a);
-        }
-        const double llr = 2.0 * amplitude * (one - zero) / noise;
-        softBits_[std::size_t(j)] = float(std::clamp(llr / kSoftScale, -1.0, 1.0));
-    }
-    // How far the strongest tone stands above the noise; nothing while the timing is
-    // unknown, as then the transforms straddle symbols.
-    loudest_ = loudest;
-    return sync_.locked() ? float(toneEnergy_[std::size_t(loudest)] / noise) : 0.0f;
+        if (tone(t) > tone(loudest_))
+            loudest_ = t;
+    const double gain = 2.0 * detectionAmplitude() / noise;
+    // Nothing while the timing is unknown, as then the transforms straddle symbols.
+    const double clarity = sync_.locked() ? tone(loudest_) / noise : 0.0;
+    return {gain, float(clarity)};
 }
 
 // The S/N transform is windowed, the tone transform is not; a tone bin of the latter
@@ -391,18 +430,35 @@ void MfskDemodulator::followTones()
 {
     // The AFC works in the baseband, which the lower sideband mirrors.
     const double audio = sideband_ == Sideband::Upper ? 1.0 : -1.0;
-    const auto move = afc_.step(audio * afcHz_);
-    if (!move)
+    if (const auto move = afc_.step(audio * afcHz_)) {
+        moveTuning(move->hz);
+        // Symbols read whole tones off decode to nonsense: read them again at the new
+        // tuning, at a timing found there too (the set may have lain partly beyond the
+        // points that show the symbol edges, and the timing found can be a few steps wrong).
+        if (move->wholeTones) {
+            acquired_ = false;
+            sync_.restart();
+        }
         return;
-    afcHz_ = std::clamp(afcHz_ + audio * move->hz, -afc_.rangeHz(), afc_.rangeHz());
-    retune();
-    // Symbols read whole tones off decode to nonsense: read them again at the new tuning,
-    // at a timing found there too (off their bins the tones show the symbol edges only
-    // faintly, and the timing found from them can be a few steps wrong).
-    if (move->wholeTones) {
-        acquired_ = false;
-        sync_.restart();
     }
+    if (!acquired_)
+        return;
+    const int halfSpacings = toneCheck_.move(decoder_.agreement());
+    const double hz = 0.5 * halfSpacings * mode_.baud;
+    if (halfSpacings == 0 || std::abs(audio * afcHz_ + hz) > afc_.rangeHz())
+        return;
+    afc_.follow(halfSpacings);
+    moveTuning(hz);
+    // What was read off the tones is read again at once: the points beside the tones
+    // showed the symbol edges, and the timing found from them holds.
+    acquired_ = false;
+}
+
+void MfskDemodulator::moveTuning(double basebandHz)
+{
+    const double audio = sideband_ == Sideband::Upper ? 1.0 : -1.0;
+    afcHz_ = std::clamp(afcHz_ + audio * basebandHz, -afc_.rangeHz(), afc_.rangeHz());
+    retune();
 }
 
 std::unique_ptr<Demodulator> makeMfskDemodulator(Sideband sideband)

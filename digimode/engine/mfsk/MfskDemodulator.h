@@ -12,9 +12,11 @@
 #include "MfskMode.h"
 #include "SymbolSync.h"
 #include "ToneSetAfc.h"
+#include "ToneOffsetCheck.h"
 
 #include <complex>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace digimode {
@@ -43,15 +45,30 @@ private:
     void transform(const std::vector<std::complex<float>> &ring);
     double power(int bin) const { return std::norm(spectrum_[std::size_t(((bin % fftSize_) + fftSize_) % fftSize_)]); }
     double measureTones();
-    float decideSymbol();
-    void decode(float clarity);
+    // A decided symbol: the gain from tone amplitude to likelihood (see softBits), and how
+    // far its strongest tone stands above the noise (nothing while the timing is unknown).
+    struct Reading {
+        double gain;
+        float clarity;
+    };
+    Reading decideSymbol();
+    void decode(const double *energy, Reading reading);
     void followAcquisition();
     void replay();
+    // The symbols kept for reading again, as read at the present tuning and timing.
+    struct Kept {
+        std::vector<double> energies; // toneEnergy_ of each symbol in turn
+        std::vector<Reading> readings;
+        std::size_t start = 0; // the first symbol of the signal
+    };
+    Kept readKept();
+    double keptFraction(const Kept &kept) const;
     std::size_t signalStart(const std::vector<float> &clarity) const;
     void measureSignal();
     double detectionNoise() const;
     double detectionAmplitude() const;
     void followTones();
+    void moveTuning(double basebandHz);
 
     Sideband sideband_;
     mfsk::MfskMode mode_{};
@@ -85,13 +102,15 @@ private:
     std::vector<std::complex<float>> fftIn_;
     std::vector<std::complex<float>> spectrum_;
     dsp::FftPlan plan_;
+    // At the transform's points from the check's reach below the lowest tone to as far
+    // above the highest.
     std::vector<double> toneEnergy_;
-    std::vector<int> symbolOfTone_;
 
     mfsk::SymbolSync sync_;
     mfsk::ToneSetAfc afc_;
     int loudest_ = 0; // tone of the last decided symbol
     mfsk::MfskDecoder decoder_;
+    mfsk::ToneOffsetCheck toneCheck_;
     std::vector<float> softBits_;
 
     // Averages over symbols of signal and noise per point (S/N).

@@ -144,15 +144,26 @@ std::optional<ToneSetAfc::Move> ToneSetAfc::coarse(double offsetHz)
     askedShift_ = asked && !again ? bestShift : 0;
     if (!again)
         return std::nullopt;
+    shift(bestShift);
+    placed_ = true;
+    return Move{bestShift * halfSpacing, true};
+}
+
+void ToneSetAfc::follow(int halfSpacings)
+{
+    shift(halfSpacings);
+    askedShift_ = 0;
+}
+
+void ToneSetAfc::shift(int points)
+{
     // The profile follows the tuning: it moves by the same number of points.
     std::vector<double> moved(profile_.size());
     for (int k = 0; k < points_; ++k)
-        moved[std::size_t(k)] = at(k + bestShift);
+        moved[std::size_t(k)] = at(k + points);
     profile_ = std::move(moved);
-    placed_ = true;
     lean_ = leanWeight_ = 0.0;
     leanSymbols_ = 0;
-    return Move{bestShift * halfSpacing, true};
 }
 
 std::optional<ToneSetAfc::Move> ToneSetAfc::fine()

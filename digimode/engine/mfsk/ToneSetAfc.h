@@ -31,6 +31,8 @@ public:
     // Once a symbol: the move to make, if any. offsetHz: how far the tuning already lies
     // from the operator's carrier (moves beyond the AFC's range are refused).
     std::optional<Move> step(double offsetHz);
+    // The tuning was moved on other evidence, by half spacings: the profile follows.
+    void follow(int halfSpacings);
 
     // Whether the tuning is on the tone set as far as the profile can tell: it showed the
     // set where the tuning is, or after a move; or the signal is too weak for the profile
@@ -48,6 +50,7 @@ private:
     double noiseFloor() const;
     std::optional<Move> coarse(double offsetHz);
     std::optional<Move> fine();
+    void shift(int points);
 
     MfskMode mode_{};
     int points_ = 128;

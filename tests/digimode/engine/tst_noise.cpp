@@ -76,7 +76,9 @@ void modes()
     QTest::newRow("bpsk125") << "bpsk" << 125.0;
     QTest::newRow("qpsk31") << "qpsk" << 31.25;
     QTest::newRow("rtty45 upper") << "rtty-U" << 45.45;
+    QTest::newRow("mfsk8 upper") << "mfsk-U" << 7.8125;
     QTest::newRow("mfsk16 upper") << "mfsk-U" << 15.625;
+    QTest::newRow("mfsk32 upper") << "mfsk-U" << 31.25;
 }
 
 } // namespace
