@@ -69,11 +69,12 @@ private slots:
     void bandKeys()
     {
         QFETCH(QList<QKeyCombination>, keys);
+        QFETCH(QString, band);
         startShown();
         QTest::keyClicks(f->Edit1, "UA1");
         for (QKeyCombination key : keys)
             QTest::keyClick(f->Edit1, key.key(), key.keyboardModifiers());
-        QCOMPARE(f->lbBand->text(), QFETCH(QString, band), band);
+        QCOMPARE(f->lbBand->text(), band);
         QCOMPARE(fx->forms().Form4->ComboBox1->currentText(), band);
         // The operator types on where he was.
         QCOMPARE(QApplication::focusWidget(), f->Edit1);
