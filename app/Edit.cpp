@@ -13,6 +13,7 @@
 #include "WindowFonts.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDataWidgetMapper>
 #include <QDateTime>
@@ -66,6 +67,7 @@ TForm2::TForm2(Forms &forms, QWidget *parent)
 {
     setClientSize(250, 395);
     buildWindow();
+    setDialogKeys(BitBtn1, [this] { BitBtn2Click(); });
 
     mapper_ = new QDataWidgetMapper(this);
     mapper_->setModel(&table());
@@ -80,6 +82,13 @@ TForm2::TForm2(Forms &forms, QWidget *parent)
     for (const auto &[field, name] : bindings) {
         mapper_->addMapping(field, qsocolumns::ofField(name));
         fields_.append(field);
+    }
+    // The mapper's delegate takes Enter and Esc in the bound fields for itself; the dialog's
+    // keys come first.
+    for (QWidget *field : fields_) {
+        field->installEventFilter(this);
+        if (auto *box = qobject_cast<QComboBox *>(field))
+            box->lineEdit()->installEventFilter(this);
     }
 
     QsoStore &store = contest.store();
@@ -157,10 +166,10 @@ void TForm2::buildWindow()
     keyboardlatin::makeUpperCaseLatin(HeardEdit, keyboardlatin::Field::Callsign);
     keyboardlatin::makeUpperCaseLatin(WorkedEdit, keyboardlatin::Field::Callsign);
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1 = new QPushButton(QStringLiteral("&OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(24, 352, 89, 25);
-    BitBtn2 = new QPushButton(QStringLiteral("Отмена"), this);
+    BitBtn2 = new QPushButton(QStringLiteral("&Отмена"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setGeometry(136, 352, 89, 25);
 
@@ -195,6 +204,19 @@ void TForm2::closeEvent(QCloseEvent *event)
 {
     errordisplay::run([this] { dropChange(); });
     SecondaryWindow::closeEvent(event);
+}
+
+bool TForm2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool dialogKey = key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (dialogKey && (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier)) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return SecondaryWindow::eventFilter(watched, event);
 }
 
 void TForm2::scheduleFollow()

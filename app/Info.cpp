@@ -13,9 +13,10 @@ TForm6::TForm6(Forms &forms, QWidget *parent)
     QFont f = Label1->font();
     f.setBold(true);
     Label1->setFont(f);
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1 = new QPushButton(QStringLiteral("&OK"), this);
     layout->addWidget(Label1);
     layout->addWidget(Button1, 0, Qt::AlignCenter);
     connect(Button1, &QPushButton::clicked, this, &QWidget::close);
+    setDialogKeys(Button1);
     setClientSize(300, 140);
 }

@@ -50,7 +50,6 @@ TForm1::TForm1(Forms &forms, QWidget *parent)
     buildKeys();
     followContest();
     FormCreate();
-    windowplacement::restore(this);
 }
 
 TForm1::~TForm1() = default;
@@ -88,6 +87,8 @@ void TForm1::FormCreate()
 
 void TForm1::showEvent(QShowEvent *event)
 {
+    if (!shownOnce_)
+        windowplacement::restore(this);
     QMainWindow::showEvent(event);
     if (!shownOnce_) {
         shownOnce_ = true;
@@ -174,6 +175,8 @@ void TForm1::Button2Click()
 
 void TForm1::Edit1KeyPress()
 {
+    if (Edit1->text().isEmpty() && contest.lastSaved())
+        Edit1->setText(contest.lastSaved()->heardCall);
     Edit3->setFocus();
     if (oblastFill_ && Edit3->text() == *oblastFill_)
         Edit3->selectAll();
@@ -186,6 +189,8 @@ void TForm1::Edit3KeyPress()
 
 void TForm1::Edit2KeyPress()
 {
+    if (Edit2->text().isEmpty() && contest.lastSaved())
+        Edit2->setText(contest.lastSaved()->workedCall);
     Edit4->setFocus();
 }
 

@@ -32,6 +32,9 @@ public:
     // The window active and the focus in the entry field the operator types next: the first
     // empty one in the order of the Enter key (after a word is taken from the received text).
     void focusNextEntry();
+    // Where the entry fields and their buttons are on the screen: what a window opened beside
+    // this one must leave in sight.
+    QRect entryArea() const;
 
     // Grids
     QTableView *DBGridEh1;   // the log
@@ -98,10 +101,11 @@ private:
     void FormCreate();
     void FormShow();
     void buildWindow();
-    void buildGrids(QWidget *client);
-    void buildCountryData(QWidget *client);
+    int buildGrids(QWidget *client);
+    void buildCountryData(QWidget *client, int widen);
     void buildClockBandAndMode(QWidget *client);
-    void buildEntry(QWidget *client);
+    void buildEntry(QWidget *client, int widen);
+    void buildDigitalModesMenu();
     void buildStatusBar();
     void connectHandlers();
     struct KeyBinding {

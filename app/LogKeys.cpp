@@ -22,6 +22,7 @@ struct KeyRow {
 // Keys that controls handle themselves, listed beside the shortcuts.
 const QList<KeyRow> kControlKeys{
     {QStringLiteral("Enter"), QStringLiteral("next entry field; in Number2: Save")},
+    {QStringLiteral("Enter in an empty call"), QStringLiteral("that call of the last contact (a running station)")},
     {QStringLiteral("Tab, Shift+Tab"), QStringLiteral("entry fields, Save and Clear")},
     {QStringLiteral("Ctrl+Z"), QStringLiteral("undo the last delete")},
 };

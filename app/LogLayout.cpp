@@ -4,6 +4,9 @@
 #include "ContactFields.h"
 #include "Contest.h"
 #include "ErrorDisplay.h"
+#include "LogDate.h"
+#include "QsoColumns.h"
+#include "QsoRecord.h"
 #include "QsoSearchModel.h"
 #include "QsoStore.h"
 #include "QsoTableModel.h"
@@ -19,38 +22,88 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 
 using errordisplay::guarded;
 
 namespace {
 
-QTableView *makeGrid(QWidget *parent, const QString &name, const QList<int> &widths)
+// The grids' width in the window as first laid out; wider columns widen the window.
+constexpr int kGridWidth = 537;
+
+// The texts a grid column must show whole: dates, times, calls of 13 characters in wide letters,
+// every mode name, numbers of four digits.
+QStringList widestTexts(const QString &fieldName)
+{
+    if (fieldName == QLatin1String("mode")) {
+        QStringList names;
+        for (const contactfields::Mode &mode : contactfields::modes())
+            names << mode.name;
+        return names;
+    }
+    static const QHash<QString, QString> widest{
+        {"data", logdate::toDisplay(QDate(2028, 12, 28))},
+        {"time", "28:28"},
+        {"QSOBand", "3.5"},
+        {"call1", "WM9WWM/MM/QRP"},
+        {"call2", "WM9WWM/MM/QRP"},
+        {"rst1", "599"},
+        {"rst2", "599"},
+        {"nr1", "8888"},
+        {"nr2", "8888"},
+    };
+    return {widest.value(fieldName)};
+}
+
+// Columns wide enough for their widest text and their title, and a row header for numbers up
+// to 99,999, so nothing is cut; returns the width the grid needs to show every column.
+int fitColumns(QTableView *grid)
+{
+    const int padding = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid) + 8;
+    const QFontMetrics titles(grid->horizontalHeader()->font());
+    // A cell as the grid's delegate draws it: the text with the style's margins and focus frame.
+    QStyleOptionViewItem cell;
+    cell.initFrom(grid);
+    cell.features = QStyleOptionViewItem::HasDisplay;
+    const QVector<qsocolumns::Column> &columns = qsocolumns::grid();
+    int total = 0;
+    for (int i = 0; i < columns.size(); ++i) {
+        int width = titles.horizontalAdvance(columns[i].title) + padding;
+        for (const QString &text : widestTexts(QsoRecord::fieldNames()[columns[i].field])) {
+            cell.text = text;
+            width = std::max(width, grid->style()->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), grid).width());
+        }
+        width += 2;   // the grid line
+        grid->setColumnWidth(i, width);
+        total += width;
+    }
+    grid->verticalHeader()->setFixedWidth(titles.horizontalAdvance(QStringLiteral("99999")) + padding);
+    return total + grid->verticalHeader()->width()
+        + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid) + 2 * grid->frameWidth();
+}
+
+QTableView *makeGrid(QWidget *parent, const QString &name)
 {
     auto *grid = new QTableView(parent);
     grid->setObjectName(name);
     grid->verticalHeader()->setDefaultSectionSize(18);
-    grid->verticalHeader()->setFixedWidth(12);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    grid->setProperty("columnWidths", QVariant::fromValue(widths));
     return grid;
-}
-
-void applyColumnWidths(QTableView *grid)
-{
-    const QList<int> widths = grid->property("columnWidths").value<QList<int>>();
-    for (int i = 0; i < widths.size(); ++i)
-        grid->setColumnWidth(i, widths[i]);
 }
 
 QGroupBox *addGroup(QWidget *parent, const QString &title, int x, int y, int w, int h)
@@ -75,10 +128,12 @@ void TForm1::buildWindow()
 {
     auto *client = new QWidget(this);
     setCentralWidget(client);
-    buildGrids(client);
-    buildCountryData(client);
+    // Columns that need more room than the first layout gave widen the window: the grids and the
+    // country line grow, the entry column moves right with the grids' right edge.
+    const int widen = std::max(0, buildGrids(client) - kGridWidth);
+    buildCountryData(client, widen);
     buildClockBandAndMode(client);
-    buildEntry(client);
+    buildEntry(client, widen);
     buildStatusBar();
 
     // Tab stays in the entry: the grids take the focus by a click or Ctrl+L / Ctrl+F, the band
@@ -88,7 +143,8 @@ void TForm1::buildWindow()
     const QList<QWidget *> tabOrder{Edit1, ComboBox1, Edit3, Edit2, ComboBox2, Edit4, Button1, Button2};
     for (int i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
-    client->setFixedSize(551, 545 - statusBar()->sizeHint().height());
+    client->setFixedSize(551 + widen, 545 - statusBar()->sizeHint().height());
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
@@ -98,20 +154,19 @@ void TForm1::buildWindow()
     connectHandlers();
 }
 
-void TForm1::buildGrids(QWidget *client)
+int TForm1::buildGrids(QWidget *client)
 {
-    DBGridEh1 = makeGrid(client, QStringLiteral("DBGridEh1"), {66, 39, 34, 80, 56, 31, 46, 73, 32, 46});
-    DBGridEh1->setGeometry(8, 0, 537, 153);
+    DBGridEh1 = makeGrid(client, QStringLiteral("DBGridEh1"));
     DBGridEh1->setModel(&contest.store().table());
     DBGridEh1->setSelectionModel(&contest.store().cursor());
     DBGridEh1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridEh1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGridEh1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridEh1->setContextMenuPolicy(Qt::CustomContextMenu);
-    applyColumnWidths(DBGridEh1);
+    const int width = std::max(kGridWidth, fitColumns(DBGridEh1));
+    DBGridEh1->setGeometry(8, 0, width, 153);
 
-    DBGridEh2 = makeGrid(client, QStringLiteral("DBGridEh2"), {67, 38, 34, 80, 56, 31, 47, 73, 32, 46});
-    DBGridEh2->setGeometry(8, 160, 537, 81);
+    DBGridEh2 = makeGrid(client, QStringLiteral("DBGridEh2"));
     DBGridEh2->setModel(&contest.store().search());
     DBGridEh2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     DBGridEh2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -119,10 +174,12 @@ void TForm1::buildGrids(QWidget *client)
     DBGridEh2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridEh2->setItemDelegate(new SearchHighlightDelegate(
         [this] { return qMakePair(Edit1->text(), Edit2->text()); }, DBGridEh2));
-    applyColumnWidths(DBGridEh2);
+    fitColumns(DBGridEh2);
+    DBGridEh2->setGeometry(8, 160, width, 81);
+    return width;
 }
 
-void TForm1::buildCountryData(QWidget *client)
+void TForm1::buildCountryData(QWidget *client, int widen)
 {
     const QFont dataFont = boldFont(QStringLiteral("Courier New"), 13, QFont::Monospace);
     auto valueLabel = [&](const QString &name, int x, int y) {
@@ -146,7 +203,7 @@ void TForm1::buildCountryData(QWidget *client)
     mPrefix = valueLabel(QStringLiteral("mPrefix"), 472, 248);
     addLabel(client, QStringLiteral("Country:"), 8, 272, dataFont);
     mCountry = valueLabel(QStringLiteral("mCountry"), 80, 272);
-    mCountry->resize(465, 18);
+    mCountry->resize(465 + widen, 18);
 }
 
 void TForm1::buildClockBandAndMode(QWidget *client)
@@ -197,14 +254,14 @@ void TForm1::buildClockBandAndMode(QWidget *client)
     btnDIGI = modeButton(QStringLiteral("btnDIGI"), QStringLiteral("DIGI"), 96, 72);
 }
 
-void TForm1::buildEntry(QWidget *client)
+void TForm1::buildEntry(QWidget *client, int widen)
 {
     const QFont entryFont = boldFont(QStringLiteral("Times New Roman"), 18, QFont::Serif);
     const QFont headingFont = boldFont(QStringLiteral("Arial"), 11, QFont::SansSerif);
     auto entryGroup = [&](const QString &title, int y, const QString &numberHeading, QLineEdit *&call,
                           QComboBox *&report, QLineEdit *&number, const QString &callName,
                           const QString &reportName, const QString &numberName) {
-        QGroupBox *g = addGroup(client, title, 256, y, 289, 65);
+        QGroupBox *g = addGroup(client, title, 256 + widen, y, 289, 65);
         addLabel(g, QStringLiteral("RS(T)"), 140, 14, headingFont);
         addLabel(g, numberHeading, 208, 14, headingFont);
         call = new QLineEdit(g);
@@ -228,12 +285,21 @@ void TForm1::buildEntry(QWidget *client)
     entryGroup(QStringLiteral("Worked Station"), 420, QStringLiteral("Number2"), Edit2, ComboBox2, Edit4,
                QStringLiteral("Edit2"), QStringLiteral("ComboBox2"), QStringLiteral("Edit4"));
 
-    Button2 = new QPushButton(QStringLiteral("Clear"), client);
+    Button2 = new QPushButton(QStringLiteral("C&lear"), client);
     Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(256, 496, 81, 25);
-    Button1 = new QPushButton(QStringLiteral("Save"), client);
+    Button2->setGeometry(256 + widen, 496, 81, 25);
+    Button1 = new QPushButton(QStringLiteral("Sa&ve"), client);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(464, 496, 81, 25);
+    Button1->setGeometry(464 + widen, 496, 81, 25);
+}
+
+QRect TForm1::entryArea() const
+{
+    QRect area;
+    for (const QWidget *w : {Edit1->parentWidget(), Edit2->parentWidget(), static_cast<QWidget *>(Button1),
+                             static_cast<QWidget *>(Button2)})
+        area |= QRect(w->mapToGlobal(QPoint()), w->size());
+    return area;
 }
 
 void TForm1::buildStatusBar()
@@ -336,7 +402,11 @@ void TForm1::buildMenus()
     connect(E1, &QAction::triggered, this, guarded(this, &TForm1::Editor));
     connect(DBGridEh1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu1->popup(DBGridEh1->viewport()->mapToGlobal(at)); });
+    buildDigitalModesMenu();
+}
 
+void TForm1::buildDigitalModesMenu()
+{
     mnuModes = new QMenu(this);
     mnuModes->setObjectName(QStringLiteral("mnuModes"));
     // The DIGI menu holds the modes of the table that have no button, in the table's order.

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <functional>
 
+class QAbstractButton;
+
 class SecondaryWindow : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +22,15 @@ public:
     // What its showing throws is shown in the error display.
     void bringUp();
 
+    // Keys as in a dialog: Enter that no field takes clicks accept (when given), Esc runs
+    // cancel (by default: the window closes). Every secondary window closes on Esc.
+    void setDialogKeys(QAbstractButton *accept, std::function<void()> cancel = {});
+
+    // Where it opens the first time, until the operator moves it: beside `anchor`, and where
+    // the screen is too small for both, clear of the part of it that `keepClear` gives (in
+    // screen coordinates).
+    void opensBeside(const QWidget *anchor, std::function<QRect()> keepClear);
+
 protected:
     // What each new showing of the window does first (its FormShow: data read afresh). A window
     // coming back from the task bar is not a new showing. An error it throws is shown, and the
@@ -28,10 +39,16 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
     Forms &forms;
     Contest &contest;
 
 private:
     std::function<void()> showing_;
+    QAbstractButton *accept_ = nullptr;
+    std::function<void()> cancel_;
+    const QWidget *anchor_ = nullptr;
+    std::function<QRect()> keepClear_;
+    bool placed_ = false;
 };

@@ -92,6 +92,7 @@ void Contest::save(const ContactEntry &entry)
     r.mode = mode_;
     r.QSOBand = band_;
     store_->append(r);
+    lastSaved_ = ContactEntry{r.call1, r.rst1, r.nr1, r.call2, r.rst2, r.nr2};
 }
 
 DuplicateSearch Contest::searchHeard(const QString &heard)

@@ -80,6 +80,9 @@ public:
     // makes it the current row. Throws StoreError when a required field is missing or the
     // log cannot be written.
     void save(const ContactEntry &entry);
+    // The contact saved last in this run: a running station's call comes back from it (Enter
+    // in an empty call field), since it stands in pair after pair.
+    const std::optional<ContactEntry> &lastSaved() const { return lastSaved_; }
 
     // The duplicate searches: every contact of the call on this band and mode, as the heard
     // station (heard) or as the worked one (worked); the search grid then shows them.
@@ -119,6 +122,7 @@ private:
     CountryLookup lookup_;
     QStringList oblastList_;
     QVector<QsoRecord> lastDeleted_;
+    std::optional<ContactEntry> lastSaved_;
     QStringList tableProblems_, oblastProblems_;
     QString band_ = QStringLiteral("14");
     QString mode_ = QStringLiteral("CW");

@@ -46,6 +46,8 @@ TForm4::TForm4(Forms &forms, QWidget *parent)
     : SecondaryWindow(forms, QStringLiteral("Form4"), QStringLiteral("MMVARI"), parent)
 {
     setShowing([this] { FormShow(); });
+    // Beside the main window, so the received text never hides the entry fields.
+    opensBeside(forms.Form1, [&forms] { return forms.Form1->entryArea(); });
     MMVARI = new TMMVARI(this);
     MMVARI->setObjectName(QStringLiteral("MMVARI"));
     MMVARI->setSampleRate(11025);

@@ -87,18 +87,18 @@ void TForm4::buildMenus()
 {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    QMenu *waterfall = MainMenu1->addMenu(QStringLiteral("Waterfall"));
-    QMenu *palette = waterfall->addMenu(QStringLiteral("Palette"));
-    N12 = palette->addAction(QStringLiteral("Palette 1"));
+    QMenu *waterfall = MainMenu1->addMenu(QStringLiteral("&Waterfall"));
+    QMenu *palette = waterfall->addMenu(QStringLiteral("&Palette"));
+    N12 = palette->addAction(QStringLiteral("Palette &1"));
     N12->setObjectName(QStringLiteral("N12"));
-    N22 = palette->addAction(QStringLiteral("Palette 2"));
+    N22 = palette->addAction(QStringLiteral("Palette &2"));
     N22->setObjectName(QStringLiteral("N22"));
-    WaterAGC1 = waterfall->addAction(QStringLiteral("Water AGC"));
+    WaterAGC1 = waterfall->addAction(QStringLiteral("Water &AGC"));
     WaterAGC1->setObjectName(QStringLiteral("WaterAGC1"));
     for (QAction *a : {N12, N22, WaterAGC1})
         a->setCheckable(true);
     N12->setChecked(true);
-    N5 = MainMenu1->addAction(QStringLiteral("Soundcard"));
+    N5 = MainMenu1->addAction(QStringLiteral("&Soundcard"));
     N5->setObjectName(QStringLiteral("N5"));
 
     PopupMenu1 = new QMenu(this);
@@ -121,13 +121,13 @@ void TForm4::buildMenus()
         a->setObjectName(name);
         return a;
     };
-    N1 = wordItem(QStringLiteral("Heard Station"), QStringLiteral("N1"));
-    N11 = wordItem(QStringLiteral("Number"), QStringLiteral("N11"));
-    RST1 = wordItem(QStringLiteral("RST"), QStringLiteral("RST1"));
+    N1 = wordItem(QStringLiteral("&Heard Station"), QStringLiteral("N1"));
+    N11 = wordItem(QStringLiteral("&Number"), QStringLiteral("N11"));
+    RST1 = wordItem(QStringLiteral("&RST"), QStringLiteral("RST1"));
     PopupMenu2->addSeparator()->setObjectName(QStringLiteral("N6"));
-    N2 = wordItem(QStringLiteral("Worked Station"), QStringLiteral("N2"));
-    N21 = wordItem(QStringLiteral("Number"), QStringLiteral("N21"));
-    RST2 = wordItem(QStringLiteral("RST"), QStringLiteral("RST2"));
+    N2 = wordItem(QStringLiteral("&Worked Station"), QStringLiteral("N2"));
+    N21 = wordItem(QStringLiteral("N&umber"), QStringLiteral("N21"));
+    RST2 = wordItem(QStringLiteral("R&ST"), QStringLiteral("RST2"));
 }
 
 void TForm4::buildWindow()
@@ -211,7 +211,7 @@ void TForm4::buildControls(QWidget *client)
     }
     SpeedButton4->setChecked(true);
 
-    Button1 = new QPushButton(QStringLiteral("Clear RX Window"), client);
+    Button1 = new QPushButton(QStringLiteral("&Clear RX Window"), client);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(4, 328, 114, 25);
 }

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QShowEvent>
+#include <QTextDocument>
+#include <algorithm>
 
 using errordisplay::guarded;
 
@@ -27,13 +29,23 @@ TForm8::TForm8(Forms &forms, QWidget *parent)
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
-    Memo1->setPlainText(QStringLiteral("-1  Windows default\n0   First soundcard\n1   Second soundcard\n"));
-    Memo1->setGeometry(8, 40, 137, 65);
+    const QString devices = QStringLiteral("-1  Windows default\n0   First soundcard\n1   Second soundcard\n");
+    Memo1->setPlainText(devices);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // As large as its lines, so each reads whole at any font.
+    const QFontMetrics text(Memo1->font());
+    int widest = 0;
+    for (const QString &line : devices.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        widest = std::max(widest, text.horizontalAdvance(line));
+    const int margins = 2 * (Memo1->frameWidth() + int(Memo1->document()->documentMargin())) + 4;
+    Memo1->setGeometry(8, 40, std::max(137, widest + margins), 3 * text.lineSpacing() + margins);
 
     // Typed or picked, every change goes to the engine at once, a partial one too.
     connect(ComboBox1, &QComboBox::textActivated, this, guarded(this, &TForm8::ComboBox1Change));
     connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, guarded(this, &TForm8::ComboBox1Change));
-    setClientSize(200, 115);
+    setClientSize(std::max(200, Memo1->geometry().right() + 9), std::max(115, Memo1->geometry().bottom() + 9));
 }
 
 void TForm8::FormShow()

@@ -31,10 +31,11 @@ TForm5::TForm5(Forms &forms, QWidget *parent)
     Edit1->setFont(callFont);
     Edit1->setGeometry(8, 32, 179, 26);
 
-    Button1 = new QPushButton(QStringLiteral("Save ADIF"), this);
+    Button1 = new QPushButton(QStringLiteral("&Save ADIF"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(8, 76, 179, 32);
     connect(Button1, &QPushButton::clicked, this, errordisplay::guarded(this, &TForm5::Button1Click));
+    setDialogKeys(Button1);
 }
 
 void TForm5::FormShow()

@@ -80,6 +80,7 @@ TForm3::TForm3(Forms &forms, QWidget *parent)
     setShowing([this] { FormShow(); });
     setClientSize(790, 644);
     buildWindow();
+    setDialogKeys(BitBtn2);
 }
 
 void TForm3::buildWindow()
@@ -132,7 +133,7 @@ void TForm3::buildWindow()
     label(this, tag::kSoapbox, 376, 168, 84);
     Edit13->setGeometry(460, 168, 230, kRowHeight);
 
-    BitBtn1 = new QPushButton(QStringLiteral("Test"), this);
+    BitBtn1 = new QPushButton(QStringLiteral("&Test"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(704, 8, 78, 28);
 
@@ -154,7 +155,7 @@ void TForm3::buildWindow()
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setPlainText(kTemplate.join(QLatin1Char('\n')));
 
-    BitBtn2 = new QPushButton(QStringLiteral("Save Cabrillo"), this);
+    BitBtn2 = new QPushButton(QStringLiteral("&Save Cabrillo"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setGeometry(652, 608, 130, 28);
 

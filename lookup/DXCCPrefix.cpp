@@ -6,9 +6,12 @@
 #include "Setting.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -24,10 +27,11 @@ struct GridColumn {
     QString caption = {};      // the field name when empty
     bool hidden = false;
     bool multiLine = false;    // long text: the whole of it in the cell's tool tip
+    bool whole = false;        // names: as wide as the longest one, kept when the grid is scaled
 };
 
 const QList<GridColumn> kUniqueCallColumns{
-    {"Callsign", 70}, {"ARRLPrefix", 74}, {"Prefix", 59}, {"Country", 71},
+    {"Callsign", 70}, {"ARRLPrefix", 74}, {"Prefix", 59}, {.field = "Country", .whole = true},
     {.field = "id", .hidden = true}, {"Continent", 76}, {"CQZone", 70}, {"ITUZone", 73},
     {"Latitude", 57}, {"Longitude", 65}, {"DXCC", 66}, {"StartDate", 68}, {"EndDate", 76},
     {"QSL"},
@@ -35,14 +39,14 @@ const QList<GridColumn> kUniqueCallColumns{
 
 const QList<GridColumn> kSubdivisionColumns{
     {"Prefix", 45}, {"ARRLPrefix", 75, "DXCC prefix"}, {"DXCC", 68, "DXCC (Adif)"},
-    {"Continent", 62}, {"Country", 69, "Province"}, {"CQZone", 60}, {"ITUZone", 60},
+    {"Continent", 62}, {.field = "Country", .caption = "Province", .whole = true}, {"CQZone", 60}, {"ITUZone", 60},
     {"Latitude", 52}, {"Longitude", 65}, {"StartDate"}, {"EndDate"},
     {.field = "Comment", .hidden = true}, {.field = "PrefixList", .width = 112, .multiLine = true},
     {.field = "id", .hidden = true}, {"TimeDiff", 69},
 };
 
 const QList<GridColumn> kCountryColumns{
-    {"ARRLPrefix", 73, "DXCC Prefix"}, {"Country", 83}, {"DXCC", 78}, {"Continent", 72},
+    {"ARRLPrefix", 73, "DXCC Prefix"}, {.field = "Country", .whole = true}, {"DXCC", 78}, {"Continent", 72},
     {"CQZone", 46}, {"ITUZone", 49}, {"Latitude", 70}, {"Longitude", 77}, {"StartDate", 71},
     {"EndDate"}, {.field = "PrefixList", .width = 97, .multiLine = true}, {"Status", 40},
     {.field = "id", .hidden = true}, {"TimeDiff", 69},
@@ -85,6 +89,16 @@ public:
         return c.caption.isEmpty() ? c.field : c.caption;
     }
 
+    // Characters in the longest text of a grid column.
+    int longestText(int column) const
+    {
+        qsizetype longest = 0;
+        if (sources_[column] >= 0)
+            for (int row = 0; row < rows_.rows.size(); ++row)
+                longest = std::max(longest, rows_.text(row, sources_[column]).size());
+        return int(longest);
+    }
+
     Qt::ItemFlags flags(const QModelIndex &index) const override
     {
         return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
@@ -97,10 +111,24 @@ private:
 };
 
 // A grid whose columns fill its width: on every resize they are scaled to it in the
-// proportions they have, so the operator's own widths keep their share.
+// proportions they have, so the operator's own widths keep their share; the name columns keep
+// their width, so no name is cut.
 class FittedGrid : public QTableView {
 public:
     using QTableView::QTableView;
+
+    // The column keeps this width (or the one the operator drags it to) while the grid leaves
+    // the other columns some room.
+    void keepWidth(int column, int width)
+    {
+        keptWidths_[column] = width;
+        setColumnWidth(column, width);
+        if (keptWidths_.size() == 1)
+            connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+                if (!fitting_ && keptWidths_.contains(logical))
+                    keptWidths_[logical] = size;
+            });
+    }
 
 protected:
     void resizeEvent(QResizeEvent *event) override
@@ -113,10 +141,30 @@ private:
     void fitColumns()
     {
         QHeaderView *header = horizontalHeader();
-        const int available = viewport()->width();
+        const QScopedValueRollback fitting(fitting_, true);
+        // A window too narrow to leave the other columns some room scales the names too, for
+        // as long as it is that narrow.
+        constexpr int kLeastScaledWidth = 24;
+        int kept = 0, scaledColumns = 0;
+        for (int i = 0; i < header->count(); ++i) {
+            if (header->isSectionHidden(i))
+                continue;
+            if (keptWidths_.contains(i))
+                kept += keptWidths_[i];
+            else
+                ++scaledColumns;
+        }
+        const bool keepNames = viewport()->width() - kept >= kLeastScaledWidth * scaledColumns;
+        if (keepNames)
+            for (auto c = keptWidths_.cbegin(); c != keptWidths_.cend(); ++c)
+                header->resizeSection(c.key(), c.value());
+        const int available = viewport()->width() - (keepNames ? kept : 0);
+        auto scaled = [&](int logical) {
+            return !header->isSectionHidden(logical) && !(keepNames && keptWidths_.contains(logical));
+        };
         qint64 total = 0;
         for (int i = 0; i < header->count(); ++i)
-            if (!header->isSectionHidden(i))
+            if (scaled(i))
                 total += header->sectionSize(i);
         if (available <= 0 || total <= 0 || total == available)
             return;
@@ -125,7 +173,7 @@ private:
         int placed = 0;
         for (int visual = 0; visual < header->count(); ++visual) {
             const int logical = header->logicalIndex(visual);
-            if (header->isSectionHidden(logical))
+            if (!scaled(logical))
                 continue;
             before += header->sectionSize(logical);
             const int edge = int(before * available / total);
@@ -133,6 +181,9 @@ private:
             placed = edge;
         }
     }
+
+    QHash<int, int> keptWidths_;
+    bool fitting_ = false;
 };
 
 QTableView *makeGrid(QWidget *page, const QString &name, const adoxml::Recordset &rows,
@@ -140,7 +191,8 @@ QTableView *makeGrid(QWidget *page, const QString &name, const adoxml::Recordset
 {
     auto *grid = new FittedGrid(page);
     grid->setObjectName(name);
-    grid->setModel(new PrefixTableModel(rows, columns, grid));
+    auto *model = new PrefixTableModel(rows, columns, grid);
+    grid->setModel(model);
 
     QFont cells(QStringLiteral("Courier New"));
     cells.setStyleHint(QFont::TypeWriter);
@@ -163,8 +215,15 @@ QTableView *makeGrid(QWidget *page, const QString &name, const adoxml::Recordset
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setWordWrap(false);
+    const QFontMetrics cellText(cells);   // fixed pitch: every character as wide as "W"
+    const int padding = 2 * grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 10;
     for (int i = 0; i < columns.size(); ++i) {
-        grid->setColumnWidth(i, columns[i].width);
+        if (columns[i].whole) {
+            const int longest = cellText.horizontalAdvance(QString(model->longestText(i), QLatin1Char('W'))) + padding;
+            grid->keepWidth(i, std::max(longest, header->sectionSizeHint(i)));
+        } else {
+            grid->setColumnWidth(i, columns[i].width);
+        }
         grid->setColumnHidden(i, columns[i].hidden);
     }
 

@@ -38,6 +38,7 @@ TForm7::TForm7(Forms &forms, QWidget *parent)
 {
     setClientSize(449, 266);
     buildWindow();
+    setDialogKeys(BitBtn1);
     FormShow();
 }
 
@@ -80,7 +81,7 @@ void TForm7::buildWindow()
     Edit8 = field(GroupBox2, QStringLiteral("Edit8"), QStringLiteral("ITU Zone"), 64, 66, 81);
     Edit9 = field(GroupBox2, QStringLiteral("Edit9"), QStringLiteral("Continent"), 64, 90, 81);
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), panel);
+    BitBtn1 = new QPushButton(QStringLiteral("&OK"), panel);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(187, 237, 75, 26);
 

@@ -259,7 +259,7 @@ void ExportWindowsTest::adifShowsCallsign()
     QCOMPARE(w->windowTitle(), QString("ADIF"));
     QCOMPARE(w->size(), QSize(195, 121));
     QCOMPARE(w->Label1->text(), QString("Your Call"));
-    QCOMPARE(w->Button1->text(), QString("Save ADIF"));
+    QCOMPARE(w->Button1->text().remove('&'), QString("Save ADIF"));
     w->show();
     QCOMPARE(w->Edit1->text(), QString("R1-123"));
     w->Edit1->setText("TYPED");

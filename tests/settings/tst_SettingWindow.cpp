@@ -57,7 +57,7 @@ void SettingWindowTest::layout()
     QCOMPARE(w->GroupBox1->title(), QString("Cabrillo setting"));
     QCOMPARE(w->GroupBox2->title(), QString("Contest setting"));
     QCOMPARE(w->SpeedButton1->text(), QString("..."));
-    QCOMPARE(w->BitBtn1->text(), QString("OK"));
+    QCOMPARE(w->BitBtn1->text().remove('&'), QString("OK"));
     QCOMPARE(w->Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
 }
 

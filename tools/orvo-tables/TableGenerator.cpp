@@ -78,35 +78,44 @@ QString dxccPrefixOf(const cty::Entity &entity)
     return entity.primaryPrefix == QLatin1String("UA") ? QStringLiteral("UA1") : entity.primaryPrefix;
 }
 
-GeneratedTables generateTables(const QList<cty::Entity> &entities, const QList<Oblast> &oblasts)
-{
-    GeneratedTables out;
+namespace {
 
-    // A country row per entity and set of zones: the entity's own first, then its overrides.
+// A country row per entity and set of zones: the entity's own first, then its overrides.
+struct Grouping {
     QList<Group> groups;
     QMap<QString, int> groupOfPrefix;
     QMap<QString, int> entityOfPrefix;
+};
+
+Grouping groupPrefixes(const QList<cty::Entity> &entities)
+{
+    Grouping out;
     for (int i = 0; i < entities.size(); ++i) {
-        const int first = int(groups.size());
-        groups << Group{i, entities[i].zones};
+        const int first = int(out.groups.size());
+        out.groups << Group{i, entities[i].zones};
         for (const cty::Entry &e : entities[i].entries) {
-            if (e.exact || entityOfPrefix.contains(e.text))
+            if (e.exact || out.entityOfPrefix.contains(e.text))
                 continue;
-            auto g = std::find_if(groups.begin() + first, groups.end(),
+            auto g = std::find_if(out.groups.begin() + first, out.groups.end(),
                                   [&](const Group &x) { return x.zones == e.zones; });
-            if (g == groups.end()) {
-                groups << Group{i, e.zones};
-                g = groups.end() - 1;
+            if (g == out.groups.end()) {
+                out.groups << Group{i, e.zones};
+                g = out.groups.end() - 1;
             }
-            groupOfPrefix.insert(e.text, int(g - groups.begin()));
-            entityOfPrefix.insert(e.text, i);
+            out.groupOfPrefix.insert(e.text, int(g - out.groups.begin()));
+            out.entityOfPrefix.insert(e.text, i);
         }
     }
+    return out;
+}
 
+adoxml::Recordset countryTable(const QList<cty::Entity> &entities, const Grouping &grouping)
+{
     TableBuilder countries(PrefixTable::Country);
-    for (int g = 0; g < groups.size(); ++g) {
-        const cty::Entity &e = entities[groups[g].entity];
-        QString expression = prefixExpression(groupOfPrefix, g, {QString()});
+    for (int g = 0; g < grouping.groups.size(); ++g) {
+        const Group &group = grouping.groups[g];
+        const cty::Entity &e = entities[group.entity];
+        QString expression = prefixExpression(grouping.groupOfPrefix, g, {QString()});
         if (expression.isEmpty()) {
             // An entity known only by whole calls: its row names them, so that it still places
             // them should the unique-call table be missing.
@@ -121,17 +130,20 @@ GeneratedTables generateTables(const QList<cty::Entity> &entities, const QList<O
         countries.add({{"ARRLPrefix", dxccPrefixOf(e)},
                        {"Country", e.name},
                        {"DXCC", QString::number(e.dxcc)},
-                       {"Continent", groups[g].zones.continent},
-                       {"CQZone", QString::number(groups[g].zones.cqZone)},
-                       {"ITUZone", QString::number(groups[g].zones.ituZone)},
+                       {"Continent", group.zones.continent},
+                       {"CQZone", QString::number(group.zones.cqZone)},
+                       {"ITUZone", QString::number(group.zones.ituZone)},
                        {"Latitude", number(e.latitude)},
                        {"Longitude", number(e.longitude)},
                        {"PrefixList", expression},
                        {"Status", "Active"},
                        {"TimeDiff", number(e.utcOffset)}});
     }
-    out.countries = countries.result;
+    return countries.result;
+}
 
+adoxml::Recordset uniqueCallTable(const QList<cty::Entity> &entities)
+{
     TableBuilder uniques(PrefixTable::UniqueCall);
     for (const cty::Entity &e : entities) {
         for (const cty::Entry &x : e.entries) {
@@ -149,11 +161,15 @@ GeneratedTables generateTables(const QList<cty::Entity> &entities, const QList<O
                          {"DXCC", QString::number(e.dxcc)}});
         }
     }
-    out.uniqueCalls = uniques.result;
+    return uniques.result;
+}
 
-    // An oblast key stands for the calls with its call-area digit and first suffix letter (UA2:
-    // all of Kaliningrad) that the country file gives to the oblast's entity; zones are the
-    // oblast's own.
+// An oblast key stands for the calls with its call-area digit and first suffix letter (UA2: all
+// of Kaliningrad) that the country file gives to the oblast's entity; zones are the oblast's
+// own. Fills the province table, Russia.dom and the warnings of `out`.
+void addOblasts(const QList<cty::Entity> &entities, const QMap<QString, int> &entityOfPrefix,
+                const QList<Oblast> &oblasts, GeneratedTables &out)
+{
     const QStringList letters = russianPrefixLetters();
     TableBuilder subdivisions(PrefixTable::Subdivision);
     QStringList domLines;
@@ -192,6 +208,17 @@ GeneratedTables generateTables(const QList<cty::Entity> &entities, const QList<O
     // The oblast fill finds a line by substring search and takes the last line that holds the
     // prefix: "UA2" also occurs in "UA2A MA", so the short keys must come last.
     out.russiaDom = (domLines + shortKeyLines).join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+} // namespace
+
+GeneratedTables generateTables(const QList<cty::Entity> &entities, const QList<Oblast> &oblasts)
+{
+    GeneratedTables out;
+    const Grouping grouping = groupPrefixes(entities);
+    out.countries = countryTable(entities, grouping);
+    out.uniqueCalls = uniqueCallTable(entities);
+    addOblasts(entities, grouping.entityOfPrefix, oblasts, out);
     return out;
 }
 

@@ -2,8 +2,12 @@
 // entry, the focus kept where the operator types, the duplicate told in words, Undo delete,
 // and the "Keys" box.
 #include "AppFixture.h"
+#include "Edit.h"
+#include "Info.h"
 #include "Log.h"
 #include "MMVARI.h"
+#include "OptionsIni.h"
+#include "Setting.h"
 #include "QsoStore.h"
 #include "QsoTableModel.h"
 
@@ -163,6 +167,25 @@ private slots:
         QVERIFY(dupe->text().isEmpty());
     }
 
+    // A running station in pair after pair: Enter in an empty call field brings back that
+    // field's call of the last contact; a typed call is never replaced.
+    void enterInAnEmptyCallBringsBackTheRunner()
+    {
+        startShown();
+        QTest::keyClick(f->Edit1, Qt::Key_Return);
+        QVERIFY(f->Edit1->text().isEmpty());   // nothing saved yet: nothing to bring back
+        f->Button2->click();
+        typeContact("RK3AW", "014", "UA9XYZ", "021");
+        typeContact("DL1ABC", "015", "", "022");
+        QCOMPARE(fx->contest().recordCount(), 2);
+        QsoTableModel &table = fx->contest().store().table();
+        QCOMPARE(table.record(1).call1, QString("DL1ABC"));
+        QCOMPARE(table.record(1).call2, QString("UA9XYZ"));
+        typeContact("", "016", "OH2BH", "023");
+        QCOMPARE(table.record(2).call1, QString("DL1ABC"));
+        QCOMPARE(table.record(2).call2, QString("OH2BH"));
+    }
+
     void undoDeleteBringsTheContactsBack()
     {
         startShown();
@@ -191,6 +214,44 @@ private slots:
         f->UndoDelete1->trigger();
         QCOMPARE(storedCalls(), before);
         QCOMPARE(f->StatusPanel[1]->text(), QString("Score 9"));
+    }
+
+    void dialogsTakeEnterAndEsc()
+    {
+        startShown();
+        typeContact("UA1AAA", "001", "UA3BBB", "002");
+        Forms &forms = fx->forms();
+        auto showActive = [](QWidget *w) {
+            w->show();
+            QApplication::setActiveWindow(w);
+            QVERIFY(QTest::qWaitForWindowActive(w));
+        };
+
+        // The edit dialog: Esc drops the change, Enter keeps it.
+        for (const auto &[key, nr1] : {std::pair{Qt::Key_Escape, QString("001")}, std::pair{Qt::Key_Return, QString("042")}}) {
+            f->Editor();
+            showActive(forms.Form2);
+            forms.Form2->HeardNumberEdit->setFocus();
+            forms.Form2->HeardNumberEdit->selectAll();
+            QTest::keyClicks(forms.Form2->HeardNumberEdit, "042");
+            QTest::keyClick(forms.Form2->HeardNumberEdit, key);
+            QVERIFY(!forms.Form2->isVisible());
+            QCOMPARE(fx->contest().store().table().record(0).nr1, nr1);
+        }
+
+        // The settings: Esc writes nothing, Enter is OK.
+        for (const auto &[key, written] : {std::pair{Qt::Key_Escape, false}, std::pair{Qt::Key_Return, true}}) {
+            showActive(forms.Form7);
+            forms.Form7->Edit1->setFocus();
+            forms.Form7->Edit1->setText("UA1XYZ");
+            QTest::keyClick(forms.Form7->Edit1, key);
+            QVERIFY(!forms.Form7->isVisible());
+            QCOMPARE(OptionsIni(fx->file("Options.ini")).value("Directories", "CALLSIGN") == "UA1XYZ", written);
+        }
+
+        showActive(forms.Form6);
+        QTest::keyClick(forms.Form6, Qt::Key_Escape);
+        QVERIFY(!forms.Form6->isVisible());
     }
 
     void keysBoxListsTheKeys()

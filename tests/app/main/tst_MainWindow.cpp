@@ -7,11 +7,13 @@
 #include "Log.h"
 #include "LogDate.h"
 #include "MMVARI.h"
+#include "QsoSearchModel.h"
 #include "QsoStore.h"
 #include "QsoTableModel.h"
 #include "StoreError.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -21,6 +23,8 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStyleOptionViewItem>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimeZone>
@@ -95,6 +99,44 @@ private slots:
         startShown({{"UA1AAA", "UA2BBB", "14", "CW", "001"}, {"UA1CCC", "UA2DDD", "14", "CW", ""}});
         QCOMPARE(panels(f), (QStringList{"QSO 2", "Score 4", "Heard 0", "Worked 0"}));
         QCOMPARE(fx->contest().store().currentRow(), 1);
+    }
+
+    // Whole values in both grids at the default font: the date, the time, calls of 13
+    // characters, the longest mode, four-digit numbers, row numbers to 99,999; the window keeps
+    // its size and holds the grids.
+    void gridsShowWholeValues()
+    {
+        {
+            QsoStore store(fx->file(QsoStore::defaultFileName()));
+            QsoRecord q;
+            q.data = "2026-12-28";
+            q.time = "23:59";
+            q.QSOBand = "3.5";
+            q.call1 = "DL/UA9ABC/QRP";
+            q.call2 = "RA3ABC/MM/QRP";
+            q.mode = "QPSK250";
+            q.rst1 = q.rst2 = "599";
+            q.nr1 = q.nr2 = "8888";
+            store.append(q);
+        }
+        startShown();
+        QTest::keyClicks(f->Edit1, "RA3ABC/MM/QRP");   // found as the worked call, on any band
+        QCOMPARE(fx->contest().store().search().rowCount(), 1);
+        for (QTableView *grid : {f->DBGridEh1, f->DBGridEh2}) {
+            QStyleOptionViewItem option;
+            option.initFrom(grid);
+            for (int c = 0; c < grid->model()->columnCount(); ++c) {
+                const QModelIndex cell = grid->model()->index(0, c);
+                const int needed = grid->itemDelegateForIndex(cell)->sizeHint(option, cell).width();
+                QVERIFY2(grid->columnWidth(c) > needed, qPrintable(cell.data().toString() + QString(" %1 %2").arg(grid->columnWidth(c)).arg(needed)));
+                QVERIFY(grid->columnWidth(c) >= grid->horizontalHeader()->sectionSizeHint(c));
+            }
+            QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+            const QFontMetrics rowNumbers(grid->verticalHeader()->font());
+            QVERIFY(grid->verticalHeader()->width() > rowNumbers.horizontalAdvance("99999"));
+            QVERIFY(f->centralWidget()->rect().contains(grid->geometry()));
+        }
+        QCOMPARE(f->minimumSize(), f->maximumSize());
     }
 
     void clockAndSaveTakeOneUtcMoment()

@@ -113,14 +113,14 @@ private slots:
         QVERIFY(f4->SpeedButton4->isChecked() && f4->SpeedButton5->isChecked());
         QCOMPARE(f4->XMMVBtn1->Caption(), QString("FFT"));
         QCOMPARE(f4->XMMVBtn2->Caption(), QString("AFC"));
-        QCOMPARE(f4->Button1->text(), QString("Clear RX Window"));
+        QCOMPARE(f4->Button1->text().remove('&'), QString("Clear RX Window"));
         QStringList modes;
         for (QAction *a : f4->PopupMenu1->actions())
             modes << a->text();
         QCOMPARE(modes, QStringList({"bpsk", "rtty-L", "rtty-U", "mfsk-L", "mfsk-U"}));
         QStringList words;
         for (QAction *a : f4->PopupMenu2->actions())
-            words << (a->isSeparator() ? QString("-") : a->text());
+            words << (a->isSeparator() ? QString("-") : a->text().remove('&'));
         QCOMPARE(words, QStringList({"Heard Station", "Number", "RST", "-", "Worked Station", "Number", "RST"}));
         for (int i = 0; i < 5; ++i)
             QCOMPARE(f4->StatusPanel[i]->text(), QString());

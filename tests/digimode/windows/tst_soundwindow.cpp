@@ -30,13 +30,22 @@ private slots:
     {
         start();
         QCOMPARE(f8->windowTitle(), QString("Sound"));
-        QCOMPARE(f8->size(), QSize(200, 115));
+        QVERIFY(f8->width() >= 200 && f8->height() >= 115);
+        QCOMPARE(f8->minimumSize(), f8->maximumSize());
         QCOMPARE(f8->ComboBox1->count(), 12);
         QCOMPARE(f8->ComboBox1->itemText(0), QString("-1"));
         QCOMPARE(f8->ComboBox1->itemText(11), QString("10"));
         QVERIFY(f8->Memo1->isReadOnly());
         QCOMPARE(f8->Memo1->toPlainText().split('\n'),
                  QStringList({"-1  Windows default", "0   First soundcard", "1   Second soundcard", ""}));
+        // Every line whole, without wrapping or scrolling.
+        f8->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f8));
+        const QFontMetrics text(f8->Memo1->font());
+        for (const QString &line : f8->Memo1->toPlainText().split('\n', Qt::SkipEmptyParts))
+            QVERIFY2(text.horizontalAdvance(line) < f8->Memo1->viewport()->width(), qPrintable(line));
+        QVERIFY(3 * text.lineSpacing() <= f8->Memo1->viewport()->height());
+        QVERIFY(f8->rect().contains(f8->Memo1->geometry()));
     }
 
     void pickTakesEffectAtOnce()

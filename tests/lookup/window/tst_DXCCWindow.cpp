@@ -173,6 +173,26 @@ private slots:
         }
     }
 
+    // Country and province names whole in every tab, at the window's first size.
+    void namesAreNotCut()
+    {
+        showWindow();
+        for (QTableView *grid : {w->CountryGrid, w->AdministrativeGrid, w->UniqueCallsGrid}) {
+            w->RzPageControl1->setCurrentWidget(grid->parentWidget());
+            const int names = int(headers(grid).indexOf(grid == w->AdministrativeGrid ? "Province" : "Country"));
+            QVERIFY(names >= 0);
+            const QFontMetrics text(grid->font());
+            QString longest;
+            for (int row = 0; row < grid->model()->rowCount(); ++row) {
+                const QString name = grid->model()->index(row, names).data().toString();
+                if (text.horizontalAdvance(name) > text.horizontalAdvance(longest))
+                    longest = name;
+            }
+            QVERIFY2(text.horizontalAdvance(longest) + 6 < grid->columnWidth(names), qPrintable(longest));
+            QCOMPARE(visibleWidth(grid), grid->viewport()->width());
+        }
+    }
+
     void columnsFillTheWidth()
     {
         showWindow();
