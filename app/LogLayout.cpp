@@ -212,11 +212,15 @@ void TForm1::buildClockBandAndMode(QWidget *client)
     QGroupBox *timeGroup = addGroup(client, QStringLiteral("Time"), 8, 296, 113, 49);
     lbTime = addLabel(timeGroup, QStringLiteral("00:00:00"), 8, 18, clockFont);
     lbTime->setObjectName(QStringLiteral("lbTime"));
-    QGroupBox *dateGroup = addGroup(client, QStringLiteral("Date"), 128, 296, 145, 49);
+    // The date in the locale's form may be longer than the group first made for it: the group
+    // widens and the band group moves along.
+    const int dateWidth = QFontMetrics(clockFont).horizontalAdvance(logdate::toDisplay(QDate(2028, 12, 28)));
+    const int dateWiden = std::max(0, dateWidth + 16 - 145);
+    QGroupBox *dateGroup = addGroup(client, QStringLiteral("Date"), 128, 296, 145 + dateWiden, 49);
     lbDate = addLabel(dateGroup, QStringLiteral("01.01.2000"), 8, 18, clockFont);
     lbDate->setObjectName(QStringLiteral("lbDate"));
 
-    QGroupBox *bandGroup = addGroup(client, QStringLiteral("Band"), 280, 296, 217, 49);
+    QGroupBox *bandGroup = addGroup(client, QStringLiteral("Band"), 280 + dateWiden, 296, 217, 49);
     lbBand = addLabel(bandGroup, QStringLiteral("14"), 8, 18, clockFont);
     lbBand->setObjectName(QStringLiteral("lbBand"));
     lbBand->resize(52, 24);

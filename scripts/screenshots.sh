@@ -77,10 +77,15 @@ keys Escape
 keys alt+m
 form4=$(xdotool search --sync --onlyvisible --name "^MMVARI$")
 play() { tail -c +45 "$top/tests/digimode/recordings/BPSK31_1500Hz_8000.wav" >"$work/pipe"; }
+# The pipe source does not pace what it reads: the recording arrives at once, so it is played
+# once for the waterfall to show the signal, and again once the receiver is tuned to it.
 play
+sleep 2
 # A click on the signal's trace tunes to it: the waterfall spans 0-3000 Hz over its 586 pixels,
-# from x 25 under the menu bar; the recording's carrier is 1500 Hz. Then the recording again.
+# from x 25 under the menu bar; the recording's carrier is 1500 Hz.
 xdotool mousemove --window "$form4" $((25 + 586 / 2)) 80 click 1
+sleep 1
+xdotool key --window "$form4" alt+c   # "Clear RX Window"
 play &
 pids+=($!)
 sleep 25

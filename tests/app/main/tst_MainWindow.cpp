@@ -103,8 +103,8 @@ private slots:
 
     // Whole values in both grids at the default font: the date, the time, calls of 13
     // characters, the longest mode, four-digit numbers, row numbers to 99,999; the window keeps
-    // its size and holds the grids.
-    void gridsShowWholeValues()
+    // its size and holds the grids; the date label fits its group.
+    void textsAreWhole()
     {
         {
             QsoStore store(fx->file(QsoStore::defaultFileName()));
@@ -137,6 +137,10 @@ private slots:
             QVERIFY(f->centralWidget()->rect().contains(grid->geometry()));
         }
         QCOMPARE(f->minimumSize(), f->maximumSize());
+        // The date in the locale's form inside its group.
+        f->Timer1Timer();
+        QCOMPARE(f->lbDate->text(), logdate::toDisplay(fx->contest().now().toUTC().date()));
+        QVERIFY(f->lbDate->geometry().right() < f->lbDate->parentWidget()->width() - 4);
     }
 
     void clockAndSaveTakeOneUtcMoment()
