@@ -9,6 +9,7 @@ packages=(
   hamradio-files libbenchmark-dev
   libhamlib-dev      # rig control
   libhamlib-utils    # rigctld: the radio tests reach hamlib's dummy rig through it
+  help2man lintian desktop-file-utils   # the Debian package: man pages, its checks
   pulseaudio   # the sound-card tests run a private server with a pipe source
   "$@"
 )
