@@ -2,6 +2,7 @@
 
 #include <hamlib/rig.h>
 
+#include <clocale>
 #include <mutex>
 
 namespace hamlib {
@@ -10,6 +11,11 @@ void prepare()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        // hamlib 4.5 keeps the pointer that setlocale(LC_NUMERIC, NULL) gives, sets "C" for its
+        // numbers and then restores the kept name, which glibc has freed meanwhile unless it
+        // was "C" already. With "C" from here on the dance changes nothing; the logger's own
+        // numbers use "." whatever the locale.
+        std::setlocale(LC_NUMERIC, "C");
         rig_set_debug(RIG_DEBUG_NONE);
         rig_load_all_backends();
     });

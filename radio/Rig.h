@@ -46,7 +46,8 @@ private:
 };
 
 namespace hamlib {
-// Loads hamlib's rig drivers once and silences its debug output; every entry into hamlib
-// starts here, so that the drivers are loaded by one thread only.
+// Loads hamlib's rig drivers once, silences its debug output and sets the C library's number
+// format to "C" for the whole process; every entry into hamlib starts here. setlocale is not
+// safe beside other threads: the first call belongs on the GUI thread.
 void prepare();
 } // namespace hamlib

@@ -83,6 +83,7 @@ void RigPoller::configure(const RadioSettings &settings)
 
 void RigPoller::start(Opener open)
 {
+    hamlib::prepare();
     if (!loop_) {
         loop_ = new Loop(this);
         loop_->moveToThread(&thread_);

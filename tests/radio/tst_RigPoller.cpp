@@ -1,8 +1,10 @@
 // The poller on its thread over hamlib's dummy rig: what it reads, a rig that does not open
-// tried again each second, a new rig replacing the old one's readings, hamlib's model list.
+// tried again each second, a network rig (rigctld) that goes away and comes back, a new rig
+// replacing the old one's readings, hamlib's model list.
 #include "DummyRig.h"
 #include "RigModels.h"
 #include "RigPoller.h"
+#include "Rigctld.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -47,6 +49,30 @@ private slots:
         QCOMPARE(lost.count(), 2);
         QCOMPARE(lost.at(0).at(0).toString(), QString("the rig is off"));
         QCOMPARE(readings.first().at(0).toDouble(), 21'050'000.0);
+    }
+
+    void aNetworkRigThatGoesAwayIsLostAndTakenUpAgain()
+    {
+        Rigctld rigctld;
+        QVERIFY(rigctld.start());
+        QVERIFY(rigctld.command("F 7030000"));
+        RigPoller poller;
+        QSignalSpy readings(&poller, &RigPoller::reading);
+        QSignalSpy lost(&poller, &RigPoller::lost);
+        poller.configure({2, rigctld.address(), 0});
+        QTRY_VERIFY_WITH_TIMEOUT(!readings.isEmpty(), 5000);
+        QCOMPARE(readings.last().at(0).toDouble(), 7'030'000.0);
+        QCOMPARE(lost.count(), 0);
+
+        rigctld.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!lost.isEmpty(), 5000);
+        const QString why = lost.first().at(0).toString();
+        QVERIFY2(why.startsWith("Hamlib NET rigctl on " + rigctld.address()), qPrintable(why));
+
+        QVERIFY(rigctld.start());
+        QVERIFY(rigctld.command("F 14020000"));
+        readings.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(!readings.isEmpty() && readings.last().at(0).toDouble() == 14'020'000.0, 5000);
     }
 
     void anUnknownModelIsLost()

@@ -7,76 +7,16 @@
 #include "MMVARI.h"
 #include "QsoStore.h"
 #include "QsoTableModel.h"
+#include "Rigctld.h"
 #include "Setting.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 namespace {
-
-// hamlib's rig daemon with the dummy rig, on 127.0.0.1.
-class Rigctld {
-public:
-    explicit Rigctld(quint16 port) : port_(port) {}
-    ~Rigctld() { stop(); }
-
-    static quint16 freePort()
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        return probe.serverPort();
-    }
-
-    bool start()
-    {
-        process_.start(QStringLiteral("rigctld"), {"-m", "1", "-T", "127.0.0.1", "-t", QString::number(port_)});
-        if (!process_.waitForStarted(5000))
-            return false;
-        for (int i = 0; i < 100; ++i) {
-            QTcpSocket probe;
-            probe.connectToHost(QHostAddress::LocalHost, port_);
-            if (probe.waitForConnected(100))
-                return true;
-            QTest::qWait(50);
-        }
-        return false;
-    }
-
-    void stop()
-    {
-        if (process_.state() == QProcess::NotRunning)
-            return;
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-
-    // One command of rigctld's own protocol ("F 7030000", "M USB 2400"); true when it answers
-    // that it was done.
-    bool command(const QByteArray &line)
-    {
-        QTcpSocket s;
-        s.connectToHost(QHostAddress::LocalHost, port_);
-        if (!s.waitForConnected(2000))
-            return false;
-        s.write(line + '\n');
-        QByteArray answer;
-        while (!answer.contains('\n') && s.waitForReadyRead(2000))
-            answer += s.readAll();
-        return answer.startsWith("RPRT 0");
-    }
-
-    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
-
-private:
-    quint16 port_;
-    QProcess process_;
-};
 
 QLabel *radioPanel(TForm1 *f)
 {
@@ -98,7 +38,7 @@ class RadioTest : public QObject {
 private slots:
     void rigctldSetsTheBandAndItsLossIsShown()
     {
-        Rigctld rigctld(Rigctld::freePort());
+        Rigctld rigctld;
         QVERIFY(rigctld.start());
         QVERIFY(rigctld.command("F 7030000"));
         QVERIFY(rigctld.command("M USB 2400"));
