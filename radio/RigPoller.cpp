@@ -55,6 +55,8 @@ private:
 
 RigPoller::RigPoller(QObject *parent) : QObject(parent)
 {
+    // Made with the core, before the windows start threads of their own.
+    hamlib::prepare();
     thread_.setObjectName(QStringLiteral("radio"));
 }
 
@@ -83,7 +85,6 @@ void RigPoller::configure(const RadioSettings &settings)
 
 void RigPoller::start(Opener open)
 {
-    hamlib::prepare();
     if (!loop_) {
         loop_ = new Loop(this);
         loop_->moveToThread(&thread_);
