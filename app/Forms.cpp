@@ -8,11 +8,13 @@
 #include "Info.h"
 #include "Log.h"
 #include "MMVARI.h"
+#include "RadioPanel.h"
 #include "Setting.h"
 #include "Sound.h"
 
 #include "Contest.h"
 #include "ErrorDisplay.h"
+#include "RigPoller.h"
 
 #include <QTimer>
 
@@ -48,6 +50,10 @@ Windows::Windows(Contest &contest)
         this->~Windows();
         throw;
     }
+    // The radio of Options.ini, as the settings window read it; its first reading arrives
+    // when the event loop runs.
+    radiopanel::attach(forms);
+    contest.radio().configure(forms.Form7->radioSettings());
     // Shown when the event loop runs, over the main window.
     const QString problems = startupProblems(forms);
     if (!problems.isEmpty())

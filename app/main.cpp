@@ -5,15 +5,22 @@
 #include "Forms.h"
 #include "Log.h"
 #include "LogCommands.h"
+#include "QuitOnSignal.h"
 #include "QsoStore.h"
 #include "WholeFile.h"
 
 #include <QHash>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QStyleFactory>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
+
+// Off unless asked for (QT_LOGGING_RULES="orvo.start.debug=true"): tells a script that starts
+// the logger when its main window is up.
+Q_LOGGING_CATEGORY(lcStart, "orvo.start", QtInfoMsg)
 
 const char *const kUsage =
     "Usage: orvo [--create-log | --check-log | --repair-log | --help]\n"
@@ -71,5 +78,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     windows->forms.Form1->show();
+    quitonsignal::install(windows->forms.Form1);
+    QTimer::singleShot(0, [] { qCDebug(lcStart, "main window up"); });
     return app.exec();
 }

@@ -1,11 +1,13 @@
 #include "Contest.h"
 
+#include "ContactFields.h"
 #include "LogDate.h"
 #include "LookupCall.h"
 #include "OblastFill.h"
 #include "ProgramFolder.h"
 #include "QsoStore.h"
 #include "QsoTableModel.h"
+#include "RigPoller.h"
 #include "Statements.h"
 #include "StoreError.h"
 
@@ -28,6 +30,12 @@ Contest::Contest(const Files &files, QObject *parent) : QObject(parent)
     // Every change of the stored rows, whoever makes it (Save, Delete, the edit dialog), is one
     // change of the log: counts and score follow it. Edits still pending are not.
     connect(&store_->table(), &QsoTableModel::stored, this, &Contest::logChanged);
+
+    radio_ = new RigPoller(this);
+    connect(radio_, &RigPoller::reading, this, &Contest::followRadio);
+    const auto forget = [this] { radioBand_.clear(); radioMode_.clear(); };
+    connect(radio_, &RigPoller::lost, this, forget);
+    connect(radio_, &RigPoller::off, this, forget);
 }
 
 Contest::~Contest() = default;
@@ -58,6 +66,20 @@ void Contest::setMode(const QString &mode, const QString &setBy)
         return;
     mode_ = mode;
     emit modeChanged(mode_, setBy);
+}
+
+void Contest::followRadio(double frequencyHz, const QString &rigMode)
+{
+    const QString band = contactfields::bandAt(frequencyHz);
+    if (!band.isEmpty() && band != radioBand_) {
+        radioBand_ = band;
+        setBand(band);
+    }
+    if (rigMode != radioMode_) {
+        radioMode_ = rigMode;
+        if (const auto mode = contactfields::modeForRig(rigMode, mode_))
+            setMode(*mode, kRadio);
+    }
 }
 
 std::optional<Contest::Field> Contest::missingField(const ContactEntry &entry)

@@ -14,6 +14,7 @@
 #include <optional>
 
 class QsoStore;
+class RigPoller;
 
 // What the operator typed for one contact, as the entry fields hold it.
 struct ContactEntry {
@@ -66,6 +67,15 @@ public:
     // setBy names who changed the mode when it was not the operator in the main window (the
     // change is then shown, so that contacts are not logged in a mode nobody chose there).
     void setMode(const QString &mode, const QString &setBy = {});
+
+    // The radio, when Options.ini names one (RigPoller::configure): its readings set the band
+    // and the mode through followRadio.
+    RigPoller &radio() { return *radio_; }
+    // The band of a radio's frequency (none outside the log's bands) and the log's mode of its
+    // mode (modeChanged's setBy then is kRadio), each when the radio's own value changed since
+    // its last reading: between the radio's changes the operator's choice in the windows holds.
+    void followRadio(double frequencyHz, const QString &rigMode);
+    static inline const QString kRadio = QStringLiteral("radio");
 
     // The UTC time of the next contact; the system clock unless a test sets one.
     using Clock = std::function<QDateTime()>;
@@ -124,6 +134,9 @@ private:
     QVector<QsoRecord> lastDeleted_;
     std::optional<ContactEntry> lastSaved_;
     QStringList tableProblems_, oblastProblems_;
+    RigPoller *radio_;
+    // What the radio said last; empty after a loss, so that the radio's state is taken again.
+    QString radioBand_, radioMode_;
     QString band_ = QStringLiteral("14");
     QString mode_ = QStringLiteral("CW");
     Clock clock_ = &QDateTime::currentDateTimeUtc;

@@ -7,6 +7,9 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libqt6sql6-sqlite
   libliquid-dev libfftw3-dev libfec-dev libsndfile1-dev libsimpleini-dev
   hamradio-files libbenchmark-dev
+  libhamlib-dev      # rig control
+  libhamlib-utils    # rigctld: the radio tests reach hamlib's dummy rig through it
+  help2man lintian desktop-file-utils   # the Debian package: man pages, its checks
   pulseaudio   # the sound-card tests run a private server with a pipe source
   "$@"
 )

@@ -25,4 +25,10 @@ inline const QString kMyContinent = QStringLiteral("myContinent");
 inline const QString kWaterfall = QStringLiteral("Waterfall");
 inline const QString kPalette = QStringLiteral("1");
 
+// The radio the band and mode follow.
+inline const QString kRadio = QStringLiteral("Radio");
+inline const QString kRadioModel = QStringLiteral("Model");
+inline const QString kRadioPort = QStringLiteral("Port");
+inline const QString kRadioRate = QStringLiteral("Rate");
+
 } // namespace optionskeys

@@ -15,7 +15,13 @@ namespace programfolder {
 
 QString path()
 {
-    const QString folder = overridden().isEmpty() ? QCoreApplication::applicationDirPath() : overridden();
+    // The installed logger's launcher names each user's own folder: the program itself lies
+    // in /usr, which is not the user's to write.
+    QString folder = overridden();
+    if (folder.isEmpty())
+        folder = qEnvironmentVariable("ORVO_PROGRAM_FOLDER");
+    if (folder.isEmpty())
+        folder = QCoreApplication::applicationDirPath();
     return QDir(folder).absolutePath() + QLatin1Char('/');
 }
 

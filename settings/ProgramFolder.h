@@ -1,5 +1,6 @@
 // The program's folder: Options.ini, Russia.dom and the report lists lie there, and the
-// exports are written there. It is the folder of the executable.
+// exports are written there. It is the folder of the executable, or the folder that the
+// environment variable ORVO_PROGRAM_FOLDER names (the installed logger's per-user folder).
 #pragma once
 
 #include <QString>

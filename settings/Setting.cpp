@@ -5,8 +5,15 @@
 #include "MemoLines.h"
 #include "OptionsIni.h"
 #include "OptionsKeys.h"
+#include "RigModels.h"
+#include "RigPoller.h"
 
+#include "Contest.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QFrame>
+#include <QIntValidator>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,12 +92,68 @@ void TForm7::buildWindow()
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(187, 237, 75, 26);
 
-    QWidget *order[] = {Edit1, Edit2, Edit3, Edit4, Memo1, Edit5, BitBtn1, Edit6, Edit7, Edit8, Edit9};
+    buildRadioGroup(panel);
+
+    QWidget *order[] = {Edit1, Edit2, Edit3, Edit4, Memo1, Edit5, BitBtn1, Edit6, Edit7, Edit8, Edit9,
+                        RadioModel, RadioPort, RadioRate};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
     connect(BitBtn1, &QPushButton::clicked, this, errordisplay::guarded(this, &TForm7::BitBtn1Click));
     connect(SpeedButton1, &QToolButton::clicked, this, errordisplay::guarded(this, &TForm7::SpeedButton1Click));
+}
+
+void TForm7::buildRadioGroup(QWidget *panel)
+{
+    RadioGroup = new QGroupBox(QStringLiteral("Radio"), panel);
+    RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
+    RadioGroup->setGeometry(280, 134, 161, 98);
+    auto label = [this](const QString &caption, int y) {
+        auto *l = new QLabel(caption, RadioGroup);
+        l->setGeometry(8, y, 40, kRowHeight);
+    };
+    label(QStringLiteral("Model"), 18);
+    RadioModel = new QComboBox(RadioGroup);
+    RadioModel->setObjectName(QStringLiteral("RadioModel"));
+    RadioModel->setGeometry(48, 18, 105, kRowHeight);
+    RadioModel->addItem(QStringLiteral("No radio"), 0);
+    for (const RigModel &m : rigmodels::all())
+        RadioModel->addItem(QStringLiteral("%1 %2 (%3)").arg(m.maker, m.name).arg(m.number), m.number);
+    // The names are longer than the box: the list opens wide enough to read them.
+    RadioModel->view()->setMinimumWidth(320);
+    label(QStringLiteral("Port"), 42);
+    RadioPort = new QLineEdit(RadioGroup);
+    RadioPort->setObjectName(QStringLiteral("RadioPort"));
+    RadioPort->setGeometry(48, 42, 105, kRowHeight);
+    RadioPort->setPlaceholderText(QStringLiteral("/dev/ttyUSB0"));
+    RadioPort->setToolTip(QStringLiteral("A serial device such as /dev/ttyUSB0, or host:port of a network rig "
+                                         "such as rigctld (localhost:4532)"));
+    label(QStringLiteral("Rate"), 66);
+    RadioRate = new QComboBox(RadioGroup);
+    RadioRate->setObjectName(QStringLiteral("RadioRate"));
+    RadioRate->setGeometry(48, 66, 105, kRowHeight);
+    RadioRate->setEditable(true);
+    RadioRate->addItems({QString(), "4800", "9600", "19200", "38400", "57600", "115200"});
+    RadioRate->setValidator(new QIntValidator(0, 10'000'000, RadioRate));
+    RadioRate->setToolTip(QStringLiteral("Serial speed in baud; empty for the rig's default"));
+}
+
+void TForm7::showRadio(const RadioSettings &radio)
+{
+    int index = RadioModel->findData(radio.model);
+    if (index < 0) {
+        // A model this hamlib does not list is kept as it was written, not lost on "OK".
+        RadioModel->addItem(QStringLiteral("Model %1 (not in hamlib's list)").arg(radio.model), radio.model);
+        index = RadioModel->count() - 1;
+    }
+    RadioModel->setCurrentIndex(index);
+    RadioPort->setText(radio.port);
+    RadioRate->setCurrentText(radio.rate > 0 ? QString::number(radio.rate) : QString());
+}
+
+RadioSettings TForm7::radioSettings() const
+{
+    return {RadioModel->currentData().toInt(), RadioPort->text().trimmed(), RadioRate->currentText().toInt()};
 }
 
 void TForm7::FormShow()
@@ -108,6 +171,10 @@ void TForm7::FormShow()
     Edit7->setText(read(kMyCqZone));
     Edit8->setText(read(kMyItuZone));
     Edit9->setText(read(kMyContinent));
+    const radiosettings::Read radio = radiosettings::read(ini);
+    if (!radio.problem.isEmpty())
+        loadProblem_ += (loadProblem_.isEmpty() ? QString() : QStringLiteral("\n")) + radio.problem;
+    showRadio(radio.settings);
 }
 
 void TForm7::BitBtn1Click()
@@ -130,6 +197,8 @@ void TForm7::BitBtn1Click()
                              {kMyCqZone, Edit7->text()},
                              {kMyItuZone, Edit8->text()},
                              {kMyContinent, Edit9->text()}});
+    radiosettings::write(ini, radioSettings());
+    contest.radio().configure(radioSettings());
     close();
 }
 

@@ -1,10 +1,12 @@
 // The settings window: station data for the Cabrillo header and the operator's contest data,
-// kept in Options.ini, section "Directories". Loaded once when the window is created and
-// written only by "OK".
+// kept in Options.ini, section "Directories", and the radio the band and mode follow, section
+// "Radio". Loaded once when the window is created and written only by "OK".
 #pragma once
 
+#include "RadioSettings.h"
 #include "SecondaryWindow.h"
 
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -31,6 +33,10 @@ public:
     QLineEdit *Edit8;           // myITUZone
     QLineEdit *Edit9;           // myContinent
     QPushButton *BitBtn1;       // "OK"
+    QGroupBox *RadioGroup;      // "Radio"
+    QComboBox *RadioModel;      // Model: "No radio", then hamlib's rig models
+    QLineEdit *RadioPort;       // Port: a serial device or host:port
+    QComboBox *RadioRate;       // Rate: the serial speed, empty for the rig's default
 
 public slots:
     void BitBtn1Click();
@@ -40,11 +46,15 @@ public:
     // Why Options.ini could not be read when the window was created; empty when it was read
     // or does not exist yet. Start-up reports it.
     const QString &loadProblem() const { return loadProblem_; }
+    // The radio as the Radio group shows it; start-up and "OK" hand it to the core's radio.
+    RadioSettings radioSettings() const;
 
 private:
     // Runs once, at creation: the fields show the file as it was at program start.
     void FormShow();
     void buildWindow();
+    void buildRadioGroup(QWidget *panel);
+    void showRadio(const RadioSettings &radio);
 
     QString loadProblem_;
 };
