@@ -1,5 +1,7 @@
 #include "Contest.h"
 
+#include "AutoBackup.h"
+#include "CheckPartial.h"
 #include "LogDate.h"
 #include "LookupCall.h"
 #include "OblastFill.h"
@@ -11,7 +13,8 @@
 
 Contest::Files Contest::Files::standard()
 {
-    return {QsoStore::defaultFileName(), QString(), programfolder::file(QStringLiteral("Russia.dom"))};
+    return {QsoStore::defaultFileName(), QString(), programfolder::file(QStringLiteral("Russia.dom")),
+            CheckPartial::standardFile()};
 }
 
 Contest::Contest(const Files &files, QObject *parent) : QObject(parent)
@@ -28,6 +31,14 @@ Contest::Contest(const Files &files, QObject *parent) : QObject(parent)
     // Every change of the stored rows, whoever makes it (Save, Delete, the edit dialog), is one
     // change of the log: counts and score follow it. Edits still pending are not.
     connect(&store_->table(), &QsoTableModel::stored, this, &Contest::logChanged);
+    backup_ = new AutoBackup(files.log, [this] { return now(); }, this);
+    connect(this, &Contest::logChanged, backup_, &AutoBackup::logChanged);
+    checkPartial_ = std::make_unique<CheckPartial>(files.checkPartial, *store_);
+    // The contact a change touches is the current one: a Save's, an edit's, an undo's first.
+    connect(this, &Contest::logChanged, this, [this] {
+        if (store_->currentRow() >= 0)
+            checkPartial_->logged(store_->currentRecord());
+    });
 }
 
 Contest::~Contest() = default;
@@ -175,4 +186,10 @@ int Contest::recordCount() const
 int Contest::score() const
 {
     return store_->score();
+}
+
+qsorate::Rate Contest::rate() const
+{
+    const QDateTime at = now();
+    return qsorate::at(store_->momentsSince(qsorate::hourStart(at)), at);
 }

@@ -80,4 +80,13 @@ Stamp stampOf(const QDateTime &moment)
     return {toText(utc.date()), utc.toString(QStringLiteral("HH:mm"))};
 }
 
+QDateTime momentOf(const QString &data, const QString &time)
+{
+    const QDate date = fromText(data);
+    const QTime clock = QTime::fromString(time.trimmed(), QStringLiteral("H:mm"));
+    if (!date.isValid() || !clock.isValid())
+        return {};
+    return QDateTime(date, clock, Qt::UTC);
+}
+
 } // namespace logdate
