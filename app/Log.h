@@ -19,6 +19,7 @@ class QMenu;
 class QPushButton;
 class QTableView;
 class QTimer;
+class CheckPartialPanel;
 class Contest;
 struct CountryData;
 
@@ -59,6 +60,11 @@ public:
     QAction *Keys1;         // "Keys": the keyboard's work in the main window
     QMenu *PopupMenu1;
     QAction *D1, *D2, *E1;
+    // Contest tools: the check partial panel right of the grids, the rate and a failed backup
+    // in the status bar.
+    CheckPartialPanel *checkPartialPanel;
+    QLabel *rateNotice;
+    QLabel *backupNotice;
 
 public slots:
     void Timer1Timer();
@@ -89,6 +95,7 @@ public slots:
     void Editor();
     void undoDeleteClick();
     void showKeys();
+    void showRate();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -114,6 +121,7 @@ private:
     void stepBand(int step);
     void popUpDigitalModesAtEntry();
     void buildMenus();
+    void buildContestTools();
     void followContest();
     // The mode label shows the mode; a mode another window set is told in the status bar and
     // the label is marked until the notice ends.
@@ -136,4 +144,6 @@ private:
     QTimer *modeNoticeEnd_;
     // The text the oblast fill last put into Edit3, until the operator edits the field.
     std::optional<QString> oblastFill_;
+    // The minute of the clock the rate was last shown for, "yyyyMMddHHmm" UTC.
+    QString rateMinute_;
 };

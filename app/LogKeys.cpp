@@ -24,6 +24,8 @@ const QList<KeyRow> kControlKeys{
     {QStringLiteral("Enter"), QStringLiteral("next entry field; in Number2: Save")},
     {QStringLiteral("Tab, Shift+Tab"), QStringLiteral("entry fields, Save and Clear")},
     {QStringLiteral("Ctrl+Z"), QStringLiteral("undo the last delete")},
+    {QStringLiteral("Down, Up"), QStringLiteral("in a call field: choose a call of the check partial panel")},
+    {QStringLiteral("Enter on a chosen call"), QStringLiteral("takes it into the call field (a click on it too)")},
 };
 
 } // namespace
