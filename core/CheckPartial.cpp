@@ -40,8 +40,7 @@ CheckPartial::CheckPartial(const QString &file, QsoStore &store) : store_(store)
     else
         problem = calls_.load(file);
     const qsizetype fromFile = calls_.size();
-    for (const QString &call : store_.calls())
-        calls_.add(call);
+    calls_.add(store_.calls());
     source_ = problem.isEmpty()
         ? QStringLiteral("%1 calls of %2 and the log").arg(QLocale().toString(fromFile), QDir::toNativeSeparators(file))
         : QStringLiteral("Only the calls of the log: %1.").arg(problem);

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QDir>
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -19,6 +18,22 @@ bool less(QByteArrayView a, QByteArrayView b)
                                         [](char x, char y) { return uchar(x) < uchar(y); });
 }
 
+quint16 pairOf(const char *at)
+{
+    return quint16(uchar(at[0]) << 8 | uchar(at[1]));
+}
+
+// Each pair of neighbouring characters of the call, once.
+std::vector<quint16> pairsIn(QByteArrayView call)
+{
+    std::vector<quint16> pairs;
+    for (qsizetype i = 0; i + 1 < call.size(); ++i)
+        pairs.push_back(pairOf(call.data() + i));
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    return pairs;
+}
+
 } // namespace
 
 QString SuperCheckPartial::load(const QString &path)
@@ -27,10 +42,7 @@ QString SuperCheckPartial::load(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("Cannot read the check partial file %1: %2.")
             .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), file.errorString());
-    std::vector<QByteArray> calls;
-    calls.reserve(size_t(size()) + 90000);
-    for (qsizetype i = 0; i < size(); ++i)
-        calls.push_back(callAt(i).toByteArray());
+    std::vector<QByteArray> calls = listed();
     for (const QByteArray &line : file.readAll().split('\n')) {
         const QByteArray call = line.trimmed().toUpper();
         if (!call.isEmpty() && !call.startsWith('#'))
@@ -38,6 +50,26 @@ QString SuperCheckPartial::load(const QString &path)
     }
     rebuild(std::move(calls));
     return {};
+}
+
+void SuperCheckPartial::add(const QStringList &calls)
+{
+    std::vector<QByteArray> all = listed();
+    for (const QString &call : calls) {
+        const QByteArray c = normalised(call);
+        if (!c.isEmpty() && !c.contains('\n'))
+            all.push_back(c);
+    }
+    rebuild(std::move(all));
+}
+
+std::vector<QByteArray> SuperCheckPartial::listed() const
+{
+    std::vector<QByteArray> calls;
+    calls.reserve(size_t(size()));
+    for (qsizetype i = 0; i < size(); ++i)
+        calls.push_back(callAt(i).toByteArray());
+    return calls;
 }
 
 void SuperCheckPartial::rebuild(std::vector<QByteArray> calls)
@@ -53,6 +85,10 @@ void SuperCheckPartial::rebuild(std::vector<QByteArray> calls)
         block_ += call;
     }
     block_ += '\n';
+    pairs_.clear();
+    for (size_t i = 0; i < calls.size(); ++i)
+        for (const quint16 pair : pairsIn(calls[i]))
+            pairs_[pair].push_back(int(i));
 }
 
 QByteArrayView SuperCheckPartial::callAt(qsizetype index) const
@@ -91,6 +127,13 @@ void SuperCheckPartial::add(const QString &call)
     for (size_t i = size_t(at); i < offsets_.size(); ++i)
         offsets_[i] += int(c.size()) + 1;
     offsets_.insert(offsets_.begin() + at, offset);
+    for (auto &[pair, list] : pairs_)
+        for (int &index : list)
+            index += index >= at;
+    for (const quint16 pair : pairsIn(c)) {
+        std::vector<int> &list = pairs_[pair];
+        list.insert(std::lower_bound(list.begin(), list.end(), int(at)), int(at));
+    }
 }
 
 SuperCheckPartial::Found SuperCheckPartial::find(const QString &fragment, int limit) const
@@ -110,26 +153,25 @@ SuperCheckPartial::Found SuperCheckPartial::find(const QString &fragment, int li
         }
         found.calls << QString::fromLatin1(call.data(), call.size());
     }
-    // Then those that hold it further in: one pass over the block.
-    const char *const begin = block_.constData();
-    const char *const end = begin + block_.size();
-    const char *at = begin;
-    while (at < end) {
-        const char *hit = static_cast<const char *>(memmem(at, size_t(end - at), f.constData(), size_t(f.size())));
-        if (!hit)
-            break;
-        const char *lineEnd = static_cast<const char *>(std::memchr(hit, '\n', size_t(end - hit)));
-        if (hit[-1] != '\n') {
-            const char *lineStart = hit;
-            while (lineStart[-1] != '\n')
-                --lineStart;
-            if (found.calls.size() == limit) {
-                found.more = true;
-                return found;
-            }
-            found.calls << QString::fromLatin1(lineStart, lineEnd - lineStart);
+    // Then those that hold it further in, among the calls that hold its rarest pair of
+    // characters (in alphabetical order, as the lists are).
+    const std::vector<int> *rarest = nullptr;
+    for (qsizetype i = 0; i + 1 < f.size(); ++i) {
+        const auto list = pairs_.find(pairOf(f.constData() + i));
+        if (list == pairs_.end())
+            return found;
+        if (!rarest || list->second.size() < rarest->size())
+            rarest = &list->second;
+    }
+    for (const int index : *rarest) {
+        const QByteArrayView call = callAt(index);
+        if (call.startsWith(f) || call.indexOf(f) < 0)
+            continue;
+        if (found.calls.size() == limit) {
+            found.more = true;
+            return found;
         }
-        at = lineEnd + 1;
+        found.calls << QString::fromLatin1(call.data(), call.size());
     }
     return found;
 }

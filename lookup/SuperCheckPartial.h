@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <unordered_map>
 #include <vector>
 
 class SuperCheckPartial {
@@ -17,6 +18,8 @@ public:
     // One call more (upper-cased; blanks around it dropped); a call already listed is not
     // listed twice.
     void add(const QString &call);
+    // Many calls at once (the log's at start-up): one sort instead of one insertion each.
+    void add(const QStringList &calls);
     qsizetype size() const { return offsets_.size(); }
 
     struct Found {
@@ -30,12 +33,15 @@ public:
     Found find(const QString &fragment, int limit) const;
 
 private:
+    std::vector<QByteArray> listed() const;
     void rebuild(std::vector<QByteArray> calls);
     QByteArrayView callAt(qsizetype index) const;
     qsizetype lowerBound(QByteArrayView key) const;
 
-    // Every call in alphabetical order, each behind a '\n', in one block: a fragment is then
-    // searched for in the whole block at once.
+    // Every call in alphabetical order, each behind a '\n', in one block.
     QByteArray block_;
     std::vector<int> offsets_; // where each call starts in block_
+    // For each pair of neighbouring characters, the calls that hold it, in alphabetical order:
+    // a fragment is looked for only in the calls of its rarest pair.
+    std::unordered_map<quint16, std::vector<int>> pairs_;
 };

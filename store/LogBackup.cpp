@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <tuple>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace logbackup {
 
@@ -99,6 +100,9 @@ void copy(const QString &logPath, const QString &target)
     rc = sqlite3_open_v2(partial.toUtf8().constData(), &into.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK)
         fail(reasonOf(into.db, rc, folder));
+    // The copy is a new file under a temporary name: a journal of it would only double the
+    // writing beside the log's own. It is made durable once, whole, before it is renamed.
+    sqlite3_exec(into.db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
 
     sqlite3_backup *backup = sqlite3_backup_init(into.db, "main", source.db, "main");
     if (!backup)
@@ -125,6 +129,10 @@ void copy(const QString &logPath, const QString &target)
     if (sqlite3_close(into.db) != SQLITE_OK)
         fail(reasonOf(into.db, sqlite3_errcode(into.db), folder));
     into.db = nullptr;
+    QFile written(partial);
+    if (!written.open(QIODevice::ReadWrite) || ::fsync(written.handle()) != 0)
+        fail(QStringLiteral("the copy could not be written to the disk"));
+    written.close();
     if (!QFile::rename(partial, target))
         fail(QStringLiteral("the finished copy could not be renamed from %1").arg(QFileInfo(partial).fileName()));
 }

@@ -70,8 +70,7 @@ private slots:
                  (QStringList{"UA1AAA", "UA1BBB", "UA1CBA", "UA1ZZ", "0A0UA1", "EA1UA1", "RUA1AB", "ZZ1UA1"}));
         // A file read after the log's calls keeps them.
         SuperCheckPartial fromLog;
-        fromLog.add("UA1LOG");
-        fromLog.add("UA1KEY");
+        fromLog.add(QStringList{"UA1LOG", " ua1key", "UA1LOG", ""});
         QCOMPARE(fromLog.find("UA1", 20).calls, (QStringList{"UA1KEY", "UA1LOG"}));
         QVERIFY(fromLog.load(kExcerpt).isEmpty());
         QCOMPARE(fromLog.find("UA1", 3).calls, (QStringList{"UA1AAA", "UA1CBA", "UA1KEY"}));
