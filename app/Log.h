@@ -20,6 +20,7 @@ class QPushButton;
 class QTableView;
 class QTimer;
 class CheckPartialPanel;
+class StatisticsWindow;
 class Contest;
 struct CountryData;
 
@@ -61,10 +62,12 @@ public:
     QMenu *PopupMenu1;
     QAction *D1, *D2, *E1;
     // Contest tools: the check partial panel right of the grids, the rate and a failed backup
-    // in the status bar.
+    // in the status bar, the "Statistics" window ("Logbook" menu, Ctrl+T).
     CheckPartialPanel *checkPartialPanel;
     QLabel *rateNotice;
     QLabel *backupNotice;
+    QAction *statisticsAction;
+    StatisticsWindow *statisticsWindow;
 
 public slots:
     void Timer1Timer();

@@ -1,13 +1,15 @@
 // The main window's contest tools: the check partial panel, which widens the window by its own
 // width and leaves every other control where it was; the rate and a failed backup in the
-// status bar.
+// status bar; the statistics window.
 #include "Log.h"
 
 #include "AutoBackup.h"
 #include "CheckPartialPanel.h"
 #include "Contest.h"
 #include "ErrorDisplay.h"
+#include "Statistics.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,6 +59,10 @@ void TForm1::buildContestTools()
             errordisplay::run([this] { showRate(); });
     });
     showRate();
+
+    statisticsWindow = new StatisticsWindow(forms, this);
+    statisticsAction->setObjectName(QStringLiteral("statisticsAction"));
+    connect(statisticsAction, &QAction::triggered, statisticsWindow, &SecondaryWindow::bringUp);
 }
 
 void TForm1::showRate()

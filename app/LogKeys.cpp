@@ -4,6 +4,7 @@
 #include "ContactFields.h"
 #include "Contest.h"
 #include "ErrorDisplay.h"
+#include "Statistics.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -53,6 +54,8 @@ QList<TForm1::KeyBinding> TForm1::keyBindings()
                  [this] { DBGridEh1->setFocus(Qt::ShortcutFocusReason); }});
     keys.append({QKeySequence(Qt::CTRL | Qt::Key_F), QStringLiteral("the duplicate search grid"),
                  [this] { DBGridEh2->setFocus(Qt::ShortcutFocusReason); }});
+    keys.append({QKeySequence(Qt::CTRL | Qt::Key_T), QStringLiteral("the Statistics window"),
+                 [this] { statisticsWindow->bringUp(); }});
     return keys;
 }
 

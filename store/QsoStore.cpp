@@ -231,6 +231,11 @@ int QsoStore::score() const
     return q.value(0).toInt();
 }
 
+ContactSummary ContactSummary::of(const QsoRecord &r)
+{
+    return {r.QSOBand, r.mode, r.call1, logdate::momentOf(r.data, r.time)};
+}
+
 QVector<QDateTime> QsoStore::momentsSince(const QDateTime &since) const
 {
     const QString what = QStringLiteral("read the times of the log");

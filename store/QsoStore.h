@@ -14,6 +14,7 @@
 struct ContactSummary {
     QString band, mode, heardCall;
     QDateTime moment; // UTC; invalid when the stored date or time cannot be read
+    static ContactSummary of(const QsoRecord &record);
 };
 
 class QSqlQuery;

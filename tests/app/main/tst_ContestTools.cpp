@@ -6,8 +6,14 @@
 #include "LogBackup.h"
 #include "QsoStore.h"
 #include "QsoTableModel.h"
+#include "Statistics.h"
 
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QFile>
+#include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +30,37 @@ QStringList listed(const QListWidget *list)
     for (int i = 0; i < list->count(); ++i)
         calls << list->item(i)->text();
     return calls;
+}
+
+// The table's cells, row by row, with the row titles first.
+QList<QStringList> cells(const QTableWidget *table)
+{
+    QList<QStringList> rows;
+    QStringList titles{QString()};
+    for (int c = 0; c < table->columnCount(); ++c)
+        titles << table->horizontalHeaderItem(c)->text();
+    rows << titles;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QStringList row{table->verticalHeaderItem(r)->text()};
+        for (int c = 0; c < table->columnCount(); ++c)
+            row << table->item(r, c)->text();
+        rows << row;
+    }
+    return rows;
+}
+
+// The chart's bars: for each band, its contacts in each hour.
+QStringList bars(QChartView *view)
+{
+    QStringList bars;
+    const auto *series = qobject_cast<QAbstractBarSeries *>(view->chart()->series().value(0));
+    for (const QBarSet *set : series->barSets()) {
+        QStringList values{set->label() + ':'};
+        for (int i = 0; i < set->count(); ++i)
+            values << QString::number(set->at(i));
+        bars << values.join(' ');
+    }
+    return bars;
 }
 
 QDateTime at(int hour, int minute, int second = 0)
@@ -138,6 +175,47 @@ private slots:
         QTRY_COMPARE(f->rateNotice->text(), QString("10 min 0/h · 60 min 2/h"));
         now = at(11, 0, 0);
         QTRY_COMPARE(f->rateNotice->text(), QString("10 min 0/h · 60 min 0/h"));
+    }
+
+    void statisticsCountTheLogAndFollowIt()
+    {
+        const auto saveAt = [this](const QDateTime &moment, QPushButton *band, QPushButton *mode, const QString &heard) {
+            now = moment;
+            QTest::mouseClick(band, Qt::LeftButton);
+            QTest::mouseClick(mode, Qt::LeftButton);
+            save(heard, "RZ3AA");
+        };
+        saveAt(at(10, 0), f->btn20, f->btnCW, "UA1AAA");
+        saveAt(at(10, 30), f->btn20, f->btnCW, "UA3XYZ");
+        saveAt(at(11, 5), f->btn20, f->btnSSB, "DL1ABC");
+        saveAt(at(12, 10), f->btn40, f->btnCW, "UA9AA");
+        saveAt(at(12, 20), f->btn40, f->btnCW, "DL1ABC");
+
+        f->Edit1->setFocus();
+        QTest::keyClick(f->Edit1, Qt::Key_T, Qt::ControlModifier);
+        StatisticsWindow *w = f->statisticsWindow;
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->windowTitle(), QString("Statistics"));
+        QCOMPARE(cells(w->byBandAndMode), (QList<QStringList>{{"", "CW", "SSB", "All"},
+                                                               {"7", "2", "0", "2"},
+                                                               {"14", "2", "1", "3"},
+                                                               {"All", "4", "1", "5"}}));
+        // UA1AAA and UA3XYZ are both European Russia; UA9AA is Asiatic Russia.
+        QCOMPARE(cells(w->countriesByBand), (QList<QStringList>{{"", "Contacts", "Countries"},
+                                                                 {"7", "2", "2"},
+                                                                 {"14", "3", "2"},
+                                                                 {"All", "5", "3"}}));
+        QCOMPARE(bars(w->hourChart), (QStringList{"7: 0 0 2", "14: 2 1 0"}));
+
+        // A Save while the window is open counts at once; a deletion counts again.
+        saveAt(at(13, 40), f->btn40, f->btnSSB, "K1UA");
+        QCOMPARE(cells(w->byBandAndMode).at(1), (QStringList{"7", "2", "1", "3"}));
+        QCOMPARE(cells(w->countriesByBand).at(3), (QStringList{"All", "6", "4"}));
+        QCOMPARE(bars(w->hourChart), (QStringList{"7: 0 0 2 1", "14: 2 1 0 0"}));
+        f->D1Click();
+        QCOMPARE(cells(w->byBandAndMode).at(1), (QStringList{"7", "2", "0", "2"}));
+        QCOMPARE(cells(w->countriesByBand).at(3), (QStringList{"All", "5", "3"}));
+        QCOMPARE(bars(w->hourChart), (QStringList{"7: 0 0 2", "14: 2 1 0"}));
     }
 
     void closingTakesABackupThatOpensAsTheLog()
