@@ -2,7 +2,9 @@
 
 #include "Contest.h"
 #include "ErrorDisplay.h"
+#include "StatisticsAhead.h"
 #include "QsoStore.h"
+#include "QsoTableModel.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -59,34 +61,56 @@ StatisticsWindow::StatisticsWindow(Forms &forms, QWidget *parent)
     resize(760, 560);
 
     setShowing([this] {
-        recount();
+        if (!taken_) {
+            taken_ = true;
+            statistics_ = contest.statisticsAhead().take();
+            counted_ = statistics_.contacts();
+            lastId_ = lastId();
+            stale_ = counted_ != contest.store().recordCount();
+        }
+        if (stale_)
+            recount();
         fill();
     });
-    connect(&this->contest, &Contest::logChanged, this, [this] {
-        if (isVisible())
-            errordisplay::run([this] { follow(); });
-    });
+    connect(&this->contest, &Contest::logChanged, this, [this] { errordisplay::run([this] { follow(); }); });
 }
 
 void StatisticsWindow::recount()
 {
-    QsoStore &store = contest.store();
-    statistics_.count(store.summaries(), contest.lookup());
+    statistics_.count(contest.store().summaries(), contest.lookup());
     counted_ = statistics_.contacts();
+    lastId_ = lastId();
+    stale_ = false;
+}
+
+qint64 StatisticsWindow::lastId()
+{
+    QsoStore &store = contest.store();
+    return store.recordCount() > 0 ? store.table().record(store.recordCount() - 1).id.toLongLong() : 0;
 }
 
 void StatisticsWindow::follow()
 {
+    if (!taken_)
+        return;
     QsoStore &store = contest.store();
-    // A Save appends one contact and makes it current: it is added alone. A deletion, an edit
-    // or an undo changes contacts already counted: they are counted again.
-    const bool oneAppended = store.recordCount() == counted_ + 1 && store.currentRow() == store.recordCount() - 1;
+    // A Save appends one contact with a new id after the others: it is added alone, shown or
+    // not. A deletion, an edit or an undo changes contacts already counted (an undo puts
+    // contacts back under their old ids): they are counted again, when the window is next
+    // shown if it is hidden now.
+    const qint64 newest = lastId();
+    const bool oneAppended = !stale_ && store.recordCount() == counted_ + 1 && newest > lastId_;
     if (oneAppended) {
-        statistics_.add(ContactSummary::of(store.currentRecord()), contest.lookup());
+        statistics_.add(ContactSummary::of(store.table().record(store.recordCount() - 1)), contest.lookup());
         ++counted_;
+        lastId_ = newest;
     } else {
-        recount();
+        stale_ = true;
     }
+    if (!isVisible())
+        return;
+    if (stale_)
+        recount();
     fill();
 }
 

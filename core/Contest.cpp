@@ -2,6 +2,7 @@
 
 #include "AutoBackup.h"
 #include "CheckPartial.h"
+#include "StatisticsAhead.h"
 #include "LogDate.h"
 #include "LookupCall.h"
 #include "OblastFill.h"
@@ -34,6 +35,7 @@ Contest::Contest(const Files &files, QObject *parent) : QObject(parent)
     backup_ = new AutoBackup(files.log, [this] { return now(); }, this);
     connect(this, &Contest::logChanged, backup_, &AutoBackup::logChanged);
     checkPartial_ = std::make_unique<CheckPartial>(files.checkPartial, *store_);
+    statisticsAhead_ = std::make_unique<StatisticsAhead>(files.log, files.tablesFolder);
     // The contact a change touches is the current one: a Save's, an edit's, an undo's first.
     connect(this, &Contest::logChanged, this, [this] {
         if (store_->currentRow() >= 0)

@@ -16,6 +16,7 @@
 
 class AutoBackup;
 class CheckPartial;
+class StatisticsAhead;
 class QsoStore;
 
 // What the operator typed for one contact, as the entry fields hold it.
@@ -61,6 +62,8 @@ public:
     AutoBackup &backup() { return *backup_; }
     // The calls of MASTER.SCP and of the log, for the check partial panel.
     CheckPartial &checkPartial() { return *checkPartial_; }
+    // The statistics of the log as it was at start-up, counted ahead.
+    StatisticsAhead &statisticsAhead() { return *statisticsAhead_; }
     const CountryLookup &lookup() const { return lookup_; }
     CountryLookup &lookup() { return lookup_; }
     const QStringList &oblastList() const { return oblastList_; }
@@ -129,6 +132,7 @@ private:
     QsoStore *store_;
     AutoBackup *backup_;
     std::unique_ptr<CheckPartial> checkPartial_;
+    std::unique_ptr<StatisticsAhead> statisticsAhead_;
     CountryLookup lookup_;
     QStringList oblastList_;
     QVector<QsoRecord> lastDeleted_;

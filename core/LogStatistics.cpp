@@ -16,10 +16,9 @@ QStringList ordered(const QStringList &known, QStringList present)
     return result + present;
 }
 
-QDateTime hourOf(const QDateTime &moment)
+qint64 hourOf(const QDateTime &moment)
 {
-    const QDateTime utc = moment.toUTC();
-    return QDateTime(utc.date(), QTime(utc.time().hour(), 0), Qt::UTC);
+    return moment.toSecsSinceEpoch() / 3600;
 }
 
 // Longer than any contest: beyond it only the hours with contacts are shown.
@@ -43,9 +42,8 @@ QString LogStatistics::dxccOf(const QString &heardCall, CountryLookup &lookup)
     const auto known = dxccOfCall_.constFind(heardCall);
     if (known != dxccOfCall_.cend())
         return *known;
-    // As the main window looks a typed call up: portable forms by the part that names the country.
     QString dxcc, country, cq, itu, continent, prefix;
-    const QString subject = LookupCall(heardCall, lookup);
+    const QString subject = LookupCall(heardCall.trimmed().toUpper(), lookup);
     if (!subject.isEmpty())
         lookup.FindCountry(subject, dxcc, country, cq, itu, continent, prefix);
     dxccOfCall_.insert(heardCall, dxcc.trimmed());
@@ -56,7 +54,7 @@ void LogStatistics::add(const ContactSummary &contact, CountryLookup &lookup)
 {
     ++total_;
     ++byBandAndMode_[contact.band][contact.mode];
-    const QString dxcc = dxccOf(contact.heardCall.trimmed().toUpper(), lookup);
+    const QString dxcc = dxccOf(contact.heardCall, lookup);
     if (!dxcc.isEmpty()) {
         countries_[contact.band].insert(dxcc);
         allCountries_.insert(dxcc);
@@ -67,13 +65,15 @@ void LogStatistics::add(const ContactSummary &contact, CountryLookup &lookup)
 
 QStringList LogStatistics::bands() const
 {
-    return ordered(contactfields::bands(), byBandAndMode_.keys());
+    QStringList present = byBandAndMode_.keys();
+    present.sort();
+    return ordered(contactfields::bands(), present);
 }
 
 QStringList LogStatistics::modes() const
 {
     QSet<QString> present;
-    for (const QMap<QString, int> &modes : byBandAndMode_)
+    for (const QHash<QString, int> &modes : byBandAndMode_)
         for (auto it = modes.cbegin(); it != modes.cend(); ++it)
             present.insert(it.key());
     QStringList sorted = present.values();
@@ -96,18 +96,22 @@ int LogStatistics::contacts(const QString &band) const
 
 QList<QDateTime> LogStatistics::hours() const
 {
+    QList<qint64> keys;
+    if (!byHour_.isEmpty()) {
+        // A date mistyped by years would otherwise make an hour of every hour between.
+        if (byHour_.lastKey() - byHour_.firstKey() > kLongestContestDays * 24)
+            keys = byHour_.keys();
+        else
+            for (qint64 h = byHour_.firstKey(); h <= byHour_.lastKey(); ++h)
+                keys << h;
+    }
     QList<QDateTime> hours;
-    if (byHour_.isEmpty())
-        return hours;
-    // A date mistyped by years would otherwise make an hour of every hour between.
-    if (byHour_.firstKey().daysTo(byHour_.lastKey()) > kLongestContestDays)
-        return byHour_.keys();
-    for (QDateTime h = byHour_.firstKey(); h <= byHour_.lastKey(); h = h.addSecs(3600))
-        hours << h;
+    for (const qint64 h : keys)
+        hours << QDateTime::fromSecsSinceEpoch(h * 3600, Qt::UTC);
     return hours;
 }
 
 int LogStatistics::contacts(const QDateTime &hour, const QString &band) const
 {
-    return byHour_.value(hour).value(band);
+    return byHour_.value(hourOf(hour)).value(band);
 }

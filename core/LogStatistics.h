@@ -38,12 +38,14 @@ public:
     int contacts(const QDateTime &hour, const QString &band) const;
 
 private:
+    // The DXCC prefix of a heard call, looked up as the main window looks up a typed one
+    // (portable forms by the part that names the country), once; empty: in no country.
     QString dxccOf(const QString &heardCall, CountryLookup &lookup);
 
-    QMap<QString, QMap<QString, int>> byBandAndMode_;
-    QMap<QString, QSet<QString>> countries_;
+    QHash<QString, QHash<QString, int>> byBandAndMode_;
+    QHash<QString, QSet<QString>> countries_;
     QSet<QString> allCountries_;
-    QMap<QDateTime, QHash<QString, int>> byHour_;
+    QMap<qint64, QHash<QString, int>> byHour_; // hours since 1970 UTC
     int total_ = 0;
     QHash<QString, QString> dxccOfCall_;
 };

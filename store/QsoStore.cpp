@@ -56,6 +56,15 @@ void runAll(QSqlDatabase &db, const QStringList &statements, const QString &path
     }
 }
 
+QVector<ContactSummary> summariesIn(QSqlQuery &q)
+{
+    QVector<ContactSummary> rows;
+    while (q.next())
+        rows.append({q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
+                     logdate::momentOf(q.value(0).toString(), q.value(1).toString())});
+    return rows;
+}
+
 } // namespace
 
 bool QsoStore::createLog(const QString &path)
@@ -280,10 +289,21 @@ QVector<ContactSummary> QsoStore::summaries() const
 {
     const QString what = QStringLiteral("count the log");
     QSqlQuery q = run(statements::kSummaries, {}, what);
-    QVector<ContactSummary> rows;
-    while (q.next())
-        rows.append({q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
-                     logdate::momentOf(q.value(0).toString(), q.value(1).toString())});
+    QVector<ContactSummary> rows = summariesIn(q);
     endOfRows(q, what);
+    return rows;
+}
+
+QVector<ContactSummary> QsoStore::summariesOf(const QString &path)
+{
+    sqlitefile::Scoped file(path, sqlitefile::Mode::ReadOnly);
+    const QString what = QStringLiteral("count the log");
+    QSqlQuery q(file.db());
+    q.setForwardOnly(true);
+    if (!q.exec(statements::text(statements::kSummaries)))
+        readFailed(path, what, q.lastError());
+    QVector<ContactSummary> rows = summariesIn(q);
+    if (q.lastError().isValid())
+        readFailed(path, what, q.lastError());
     return rows;
 }

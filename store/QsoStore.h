@@ -74,6 +74,9 @@ public:
     QStringList duplicateCallsAmong(const QStringList &calls, const QString &band, const QString &mode) const;
     // Every contact, for the statistics.
     QVector<ContactSummary> summaries() const;
+    // Every contact of the log at path, read through a read-only connection of its own: on
+    // any thread. Throws StoreError.
+    static QVector<ContactSummary> summariesOf(const QString &path);
 
 private:
     // The statement run with its values bound by name; StoreError saying what failed.

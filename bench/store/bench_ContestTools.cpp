@@ -3,7 +3,7 @@
 //   and with the rest of the keystroke's work;
 //   a backup on its worker thread while contacts are saved: how long the GUI thread is held
 //   (the longest Save, and the longest gap of a 1 ms timer) against the same without a backup;
-//   the statistics window opened (counts, countries and chart).
+//   the statistics window opened (counts, countries and chart), the first time and again.
 // Prints medians, 99th percentiles and maxima in milliseconds.
 #include "AppFixture.h"
 #include "AutoBackup.h"
@@ -13,6 +13,7 @@
 #include "Log.h"
 #include "MasterCalls.h"
 #include "QsoStore.h"
+#include "Statistics.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -164,6 +165,37 @@ int main(int argc, char **argv)
     std::printf("rate (%d and %d an hour) read in %.2f ms\n", rate.lastTen, rate.lastHour, t.nsecsElapsed() / 1e6);
 
     keystrokes(f, fx.contest(), calls, rng);
+
+    {
+        t.restart();
+        const QVector<ContactSummary> rows = fx.contest().store().summaries();
+        const double read = t.nsecsElapsed() / 1e6;
+        LogStatistics counts;
+        t.restart();
+        counts.count(rows, fx.contest().lookup());
+        const double first = t.nsecsElapsed() / 1e6;
+        t.restart();
+        counts.count(rows, fx.contest().lookup());
+        std::printf("statistics counted on the GUI thread: contacts read in %.0f ms, counted in %.0f ms the "
+                    "first time (every heard call looked up), %.0f ms again\n", read, first, t.nsecsElapsed() / 1e6);
+    }
+    // Opened after a Save (added alone), and after a deletion (the log counted again).
+    const char *const after[] = {"first time, from the count made ahead", "again after a Save", "again after a deletion"};
+    for (const char *which : after) {
+        t.restart();
+        f->statisticsWindow->bringUp();
+        QApplication::processEvents();
+        std::printf("statistics window opened (%s) in %.0f ms\n", which, t.nsecsElapsed() / 1e6);
+        f->statisticsWindow->hide();
+        if (which == after[0]) {
+            f->Edit1->setText("UA1AAA");
+            f->Edit3->setText("001");
+            f->Edit2->setText("DL1ABC");
+            f->Button1Click();
+        } else {
+            fx.contest().deleteCurrent();
+        }
+    }
 
     AutoBackup &backup = fx.contest().backup();
     double backupMs = 0;
