@@ -161,6 +161,11 @@ int main(int argc, char **argv)
         return QDateTime(QDate(2026, 12, 13), QTime(11, 55), Qt::UTC).addMSecs(running.elapsed());
     });
     t.restart();
+    {
+        const CheckPartial partial(CheckPartial::standardFile(), fx.contest().store());
+        std::printf("check partial made at start-up (file and the log's calls) in %.0f ms\n", t.nsecsElapsed() / 1e6);
+    }
+    t.restart();
     const qsorate::Rate rate = fx.contest().rate();
     std::printf("rate (%d and %d an hour) read in %.2f ms\n", rate.lastTen, rate.lastHour, t.nsecsElapsed() / 1e6);
 
