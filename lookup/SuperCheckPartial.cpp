@@ -1,8 +1,11 @@
 #include "SuperCheckPartial.h"
 
 #include <QFile>
+#include <QVarLengthArray>
 #include <QDir>
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -14,8 +17,8 @@ QByteArray normalised(const QString &call)
 // The calls are plain ASCII, so byte order is alphabetical order.
 bool less(QByteArrayView a, QByteArrayView b)
 {
-    return std::lexicographical_compare(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
-                                        [](char x, char y) { return uchar(x) < uchar(y); });
+    const int order = std::memcmp(a.data(), b.data(), size_t(std::min(a.size(), b.size())));
+    return order < 0 || (order == 0 && a.size() < b.size());
 }
 
 quint16 pairOf(const char *at)
@@ -24,11 +27,11 @@ quint16 pairOf(const char *at)
 }
 
 // Each pair of neighbouring characters of the call, once.
-std::vector<quint16> pairsIn(QByteArrayView call)
+QVarLengthArray<quint16, 16> pairsIn(QByteArrayView call)
 {
-    std::vector<quint16> pairs;
+    QVarLengthArray<quint16, 16> pairs;
     for (qsizetype i = 0; i + 1 < call.size(); ++i)
-        pairs.push_back(pairOf(call.data() + i));
+        pairs.append(pairOf(call.data() + i));
     std::sort(pairs.begin(), pairs.end());
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
     return pairs;
@@ -42,7 +45,7 @@ QString SuperCheckPartial::load(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("Cannot read the check partial file %1: %2.")
             .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), file.errorString());
-    std::vector<QByteArray> calls = listed();
+    std::vector<QByteArray> calls;
     for (const QByteArray &line : file.readAll().split('\n')) {
         const QByteArray call = line.trimmed().toUpper();
         if (!call.isEmpty() && !call.startsWith('#'))
@@ -54,13 +57,14 @@ QString SuperCheckPartial::load(const QString &path)
 
 void SuperCheckPartial::add(const QStringList &calls)
 {
-    std::vector<QByteArray> all = listed();
+    std::vector<QByteArray> more;
+    more.reserve(size_t(calls.size()));
     for (const QString &call : calls) {
         const QByteArray c = normalised(call);
         if (!c.isEmpty() && !c.contains('\n'))
-            all.push_back(c);
+            more.push_back(c);
     }
-    rebuild(std::move(all));
+    rebuild(std::move(more));
 }
 
 std::vector<QByteArray> SuperCheckPartial::listed() const
@@ -72,9 +76,17 @@ std::vector<QByteArray> SuperCheckPartial::listed() const
     return calls;
 }
 
-void SuperCheckPartial::rebuild(std::vector<QByteArray> calls)
+void SuperCheckPartial::rebuild(std::vector<QByteArray> more)
 {
-    std::sort(calls.begin(), calls.end(), [](const QByteArray &a, const QByteArray &b) { return less(a, b); });
+    // MASTER.SCP and the log's calls come mostly in order already: the new ones are sorted
+    // (at once when they are) and merged with those listed, which are.
+    const auto byOrder = [](const QByteArray &a, const QByteArray &b) { return less(a, b); };
+    if (!std::is_sorted(more.begin(), more.end(), byOrder))
+        std::stable_sort(more.begin(), more.end(), byOrder);
+    const std::vector<QByteArray> listedNow = listed();
+    std::vector<QByteArray> calls;
+    calls.reserve(listedNow.size() + more.size());
+    std::merge(listedNow.begin(), listedNow.end(), more.begin(), more.end(), std::back_inserter(calls), byOrder);
     calls.erase(std::unique(calls.begin(), calls.end()), calls.end());
     block_.clear();
     offsets_.clear();
@@ -85,7 +97,7 @@ void SuperCheckPartial::rebuild(std::vector<QByteArray> calls)
         block_ += call;
     }
     block_ += '\n';
-    pairs_.clear();
+    pairs_.assign(size_t(1) << 16, {});
     for (size_t i = 0; i < calls.size(); ++i)
         for (const quint16 pair : pairsIn(calls[i]))
             pairs_[pair].push_back(int(i));
@@ -127,9 +139,9 @@ void SuperCheckPartial::add(const QString &call)
     for (size_t i = size_t(at); i < offsets_.size(); ++i)
         offsets_[i] += int(c.size()) + 1;
     offsets_.insert(offsets_.begin() + at, offset);
-    for (auto &[pair, list] : pairs_)
-        for (int &index : list)
-            index += index >= at;
+    for (std::vector<int> &list : pairs_)
+        for (auto index = std::lower_bound(list.begin(), list.end(), int(at)); index != list.end(); ++index)
+            ++*index;
     for (const quint16 pair : pairsIn(c)) {
         std::vector<int> &list = pairs_[pair];
         list.insert(std::lower_bound(list.begin(), list.end(), int(at)), int(at));
@@ -157,11 +169,11 @@ SuperCheckPartial::Found SuperCheckPartial::find(const QString &fragment, int li
     // characters (in alphabetical order, as the lists are).
     const std::vector<int> *rarest = nullptr;
     for (qsizetype i = 0; i + 1 < f.size(); ++i) {
-        const auto list = pairs_.find(pairOf(f.constData() + i));
-        if (list == pairs_.end())
+        const std::vector<int> &list = pairs_[pairOf(f.constData() + i)];
+        if (list.empty())
             return found;
-        if (!rarest || list->second.size() < rarest->size())
-            rarest = &list->second;
+        if (!rarest || list.size() < rarest->size())
+            rarest = &list;
     }
     for (const int index : *rarest) {
         const QByteArrayView call = callAt(index);

@@ -6,7 +6,6 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
-#include <unordered_map>
 #include <vector>
 
 class SuperCheckPartial {
@@ -34,7 +33,8 @@ public:
 
 private:
     std::vector<QByteArray> listed() const;
-    void rebuild(std::vector<QByteArray> calls);
+    // Lists the calls given beside those listed.
+    void rebuild(std::vector<QByteArray> more);
     QByteArrayView callAt(qsizetype index) const;
     qsizetype lowerBound(QByteArrayView key) const;
 
@@ -43,5 +43,5 @@ private:
     std::vector<int> offsets_; // where each call starts in block_
     // For each pair of neighbouring characters, the calls that hold it, in alphabetical order:
     // a fragment is looked for only in the calls of its rarest pair.
-    std::unordered_map<quint16, std::vector<int>> pairs_;
+    std::vector<std::vector<int>> pairs_ = std::vector<std::vector<int>>(size_t(1) << 16); // by the pair's two bytes
 };
