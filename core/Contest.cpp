@@ -36,8 +36,11 @@ Contest::Contest(const Files &files, QObject *parent) : QObject(parent)
     connect(this, &Contest::logChanged, backup_, &AutoBackup::logChanged);
     checkPartial_ = std::make_unique<CheckPartial>(files.checkPartial, *store_);
     statisticsAhead_ = std::make_unique<StatisticsAhead>(files.log, files.tablesFolder);
-    // The contact a change touches is the current one: a Save's, an edit's, an undo's first.
+    // A Save's contact is the newest (it becomes current only after this signal); an edit's is
+    // the current one.
     connect(this, &Contest::logChanged, this, [this] {
+        if (const int newest = store_->recordCount() - 1; newest >= 0)
+            checkPartial_->logged(store_->table().record(newest));
         if (store_->currentRow() >= 0)
             checkPartial_->logged(store_->currentRecord());
     });

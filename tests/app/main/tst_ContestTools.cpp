@@ -154,6 +154,13 @@ private slots:
         QCOMPARE(f->Edit2->text(), QString("K1UA"));
         QCOMPARE(QApplication::focusWidget(), f->Edit2);
         QCOMPARE(f->Edit1->text(), QString("UA1CBA"));
+
+        // A call saved just now is listed at once.
+        save("UA1NEW", "DL1ABC");
+        f->Edit1->setFocus();
+        QTest::keyClicks(f->Edit1, "1NE");
+        QCOMPARE(listed(list), QStringList{"UA1NEW"});
+        QCOMPARE(list->item(0)->background().color(), kPink);
     }
 
     void rateFollowsSavesAndTheClock()
