@@ -1,5 +1,6 @@
 #include "Log.h"
 
+#include "AutoBackup.h"
 #include "Contest.h"
 #include "ErrorDisplay.h"
 #include "KeyboardLatin.h"
@@ -47,6 +48,7 @@ TForm1::TForm1(Forms &forms, QWidget *parent)
     setWindowTitle(QStringLiteral("ORVO Contest Logger v1.1"));
     buildWindow();
     buildMenus();
+    buildContestTools();
     buildKeys();
     followContest();
     FormCreate();
@@ -111,6 +113,7 @@ void TForm1::FormShow()
 void TForm1::closeEvent(QCloseEvent *event)
 {
     windowplacement::save(this);
+    contest.backup().finish();
     event->accept();
     // The other windows are hidden, never closed: closing the main window ends the run.
     QCoreApplication::quit();

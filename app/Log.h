@@ -19,6 +19,8 @@ class QMenu;
 class QPushButton;
 class QTableView;
 class QTimer;
+class CheckPartialPanel;
+class StatisticsWindow;
 class Contest;
 struct CountryData;
 
@@ -62,6 +64,13 @@ public:
     QAction *Keys1;         // "Keys": the keyboard's work in the main window
     QMenu *PopupMenu1;
     QAction *D1, *D2, *E1;
+    // Contest tools: the check partial panel right of the grids, the rate and a failed backup
+    // in the status bar, the "Statistics" window ("Logbook" menu, Ctrl+T).
+    CheckPartialPanel *checkPartialPanel;
+    QLabel *rateNotice;
+    QLabel *backupNotice;
+    QAction *statisticsAction;
+    StatisticsWindow *statisticsWindow;
 
 public slots:
     void Timer1Timer();
@@ -92,6 +101,7 @@ public slots:
     void Editor();
     void undoDeleteClick();
     void showKeys();
+    void showRate();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -118,6 +128,7 @@ private:
     void stepBand(int step);
     void popUpDigitalModesAtEntry();
     void buildMenus();
+    void buildContestTools();
     void followContest();
     // The mode label shows the mode; a mode another window set is told in the status bar and
     // the label is marked until the notice ends.
@@ -140,4 +151,6 @@ private:
     QTimer *modeNoticeEnd_;
     // The text the oblast fill last put into Edit3, until the operator edits the field.
     std::optional<QString> oblastFill_;
+    // The minute of the clock the rate was last shown for, "yyyyMMddHHmm" UTC.
+    QString rateMinute_;
 };

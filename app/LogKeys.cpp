@@ -4,6 +4,7 @@
 #include "ContactFields.h"
 #include "Contest.h"
 #include "ErrorDisplay.h"
+#include "Statistics.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +26,8 @@ const QList<KeyRow> kControlKeys{
     {QStringLiteral("Enter in an empty call"), QStringLiteral("that call of the last contact (a running station)")},
     {QStringLiteral("Tab, Shift+Tab"), QStringLiteral("entry fields, Save and Clear")},
     {QStringLiteral("Ctrl+Z"), QStringLiteral("undo the last delete")},
+    {QStringLiteral("Down, Up"), QStringLiteral("in a call field: choose a call of the check partial panel")},
+    {QStringLiteral("Enter on a chosen call"), QStringLiteral("takes it into the call field (a click on it too)")},
 };
 
 } // namespace
@@ -52,6 +55,8 @@ QList<TForm1::KeyBinding> TForm1::keyBindings()
                  [this] { DBGridEh1->setFocus(Qt::ShortcutFocusReason); }});
     keys.append({QKeySequence(Qt::CTRL | Qt::Key_F), QStringLiteral("the duplicate search grid"),
                  [this] { DBGridEh2->setFocus(Qt::ShortcutFocusReason); }});
+    keys.append({QKeySequence(Qt::CTRL | Qt::Key_T), QStringLiteral("the Statistics window"),
+                 [this] { statisticsWindow->bringUp(); }});
     return keys;
 }
 

@@ -368,6 +368,7 @@ void TForm1::buildMenus()
     UndoDelete1->setShortcut(QKeySequence::Undo);
     UndoDelete1->setShortcutContext(Qt::WindowShortcut);
     UndoDelete1->setEnabled(false);
+    statisticsAction = logbook->addAction(QStringLiteral("&Statistics\tCtrl+T"));
     QMenu *setting = menuBar()->addMenu(QStringLiteral("Se&tting"));
     N1 = setting->addAction(QStringLiteral("&General"));
     DXCCandPrefixList1 = setting->addAction(QStringLiteral("D&XCC and Province"));

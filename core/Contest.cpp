@@ -1,5 +1,7 @@
 #include "Contest.h"
 
+#include "AutoBackup.h"
+#include "CheckPartial.h"
 #include "ContactFields.h"
 #include "LogDate.h"
 #include "LookupCall.h"
@@ -9,11 +11,13 @@
 #include "QsoTableModel.h"
 #include "RigPoller.h"
 #include "Statements.h"
+#include "StatisticsAhead.h"
 #include "StoreError.h"
 
 Contest::Files Contest::Files::standard()
 {
-    return {QsoStore::defaultFileName(), QString(), programfolder::file(QStringLiteral("Russia.dom"))};
+    return {QsoStore::defaultFileName(), QString(), programfolder::file(QStringLiteral("Russia.dom")),
+            CheckPartial::standardFile()};
 }
 
 Contest::Contest(const Files &files, QObject *parent) : QObject(parent)
@@ -36,6 +40,19 @@ Contest::Contest(const Files &files, QObject *parent) : QObject(parent)
     const auto forget = [this] { radioBand_.clear(); radioMode_.clear(); };
     connect(radio_, &RigPoller::lost, this, forget);
     connect(radio_, &RigPoller::off, this, forget);
+
+    backup_ = new AutoBackup(files.log, [this] { return now(); }, this);
+    connect(this, &Contest::logChanged, backup_, &AutoBackup::logChanged);
+    checkPartial_ = std::make_unique<CheckPartial>(files.checkPartial, *store_);
+    statisticsAhead_ = std::make_unique<StatisticsAhead>(files.log, files.tablesFolder);
+    // A Save's contact is the newest (it becomes current only after this signal); an edit's is
+    // the current one.
+    connect(this, &Contest::logChanged, this, [this] {
+        if (const int newest = store_->recordCount() - 1; newest >= 0)
+            checkPartial_->logged(store_->table().record(newest));
+        if (store_->currentRow() >= 0)
+            checkPartial_->logged(store_->currentRecord());
+    });
 }
 
 Contest::~Contest() = default;
@@ -198,4 +215,10 @@ int Contest::recordCount() const
 int Contest::score() const
 {
     return store_->score();
+}
+
+qsorate::Rate Contest::rate() const
+{
+    const QDateTime at = now();
+    return qsorate::at(store_->momentsSince(qsorate::hourStart(at)), at);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CountryLookup.h"
+#include "QsoRate.h"
 #include "QsoRecord.h"
 
 #include <QDateTime>
@@ -13,6 +14,9 @@
 #include <memory>
 #include <optional>
 
+class AutoBackup;
+class CheckPartial;
+class StatisticsAhead;
 class QsoStore;
 class RigPoller;
 
@@ -38,11 +42,13 @@ class Contest : public QObject {
     Q_OBJECT
 public:
     // Where the files are: the log and the prefix tables by bare name in the current
-    // directory, Russia.dom in the program folder. Tests and tools give their own.
+    // directory, Russia.dom in the program folder, MASTER.SCP where CheckPartial finds it.
+    // Tests and tools give their own.
     struct Files {
         QString log;
         QString tablesFolder;
         QString oblastList;
+        QString checkPartial;
         static Files standard();
     };
 
@@ -53,6 +59,12 @@ public:
     ~Contest() override;
 
     QsoStore &store() { return *store_; }
+    // The backups of the log, taken a while after each change and when the program closes.
+    AutoBackup &backup() { return *backup_; }
+    // The calls of MASTER.SCP and of the log, for the check partial panel.
+    CheckPartial &checkPartial() { return *checkPartial_; }
+    // The statistics of the log as it was at start-up, counted ahead.
+    StatisticsAhead &statisticsAhead() { return *statisticsAhead_; }
     const CountryLookup &lookup() const { return lookup_; }
     CountryLookup &lookup() { return lookup_; }
     const QStringList &oblastList() const { return oblastList_; }
@@ -117,6 +129,8 @@ public:
 
     int recordCount() const;
     int score() const;
+    // Contacts an hour, of the last 10 and 60 minutes before now().
+    qsorate::Rate rate() const;
 
 signals:
     void bandChanged(const QString &band);
@@ -129,6 +143,9 @@ signals:
 
 private:
     QsoStore *store_;
+    AutoBackup *backup_;
+    std::unique_ptr<CheckPartial> checkPartial_;
+    std::unique_ptr<StatisticsAhead> statisticsAhead_;
     CountryLookup lookup_;
     QStringList oblastList_;
     QVector<QsoRecord> lastDeleted_;

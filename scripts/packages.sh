@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-multimedia-dev libqt6sql6-sqlite
+  qt6-base-dev qt6-multimedia-dev qt6-charts-dev libqt6sql6-sqlite libsqlite3-dev
   libliquid-dev libfftw3-dev libfec-dev libsndfile1-dev libsimpleini-dev
   hamradio-files libbenchmark-dev
   libhamlib-dev      # rig control

@@ -80,4 +80,36 @@ Stamp stampOf(const QDateTime &moment)
     return {toText(utc.date()), utc.toString(QStringLiteral("HH:mm"))};
 }
 
+QDateTime momentOf(const QString &data, const QString &time)
+{
+    // Read by hand in the stored forms: the statistics read every contact of the log, and a
+    // parse through a format string costs a hundred times more.
+    const auto number = [](QStringView digits) {
+        int n = 0;
+        for (const QChar c : digits) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return -1;
+            n = n * 10 + (c.unicode() - '0');
+        }
+        return digits.isEmpty() ? -1 : n;
+    };
+    const QStringView d(data);
+    QDate date;
+    if (d.size() == 10 && d[4] == QLatin1Char('-') && d[7] == QLatin1Char('-')) {
+        const int year = number(d.left(4)), month = number(d.mid(5, 2)), day = number(d.mid(8, 2));
+        if (year > 0 && month > 0 && day > 0)
+            date = QDate(year, month, day);
+    }
+    if (!date.isValid())
+        date = fromText(data);
+    const QStringView t = QStringView(time).trimmed();
+    const qsizetype colon = t.indexOf(QLatin1Char(':'));
+    const QTime clock = colon >= 1 && colon <= 2 && t.size() - colon == 3
+        ? QTime(number(t.left(colon)), number(t.mid(colon + 1)))
+        : QTime();
+    if (!date.isValid() || !clock.isValid())
+        return {};
+    return QDateTime(date, clock, Qt::UTC);
+}
+
 } // namespace logdate

@@ -35,5 +35,8 @@ struct Stamp {
     QString time;   // hh:mm
 };
 Stamp stampOf(const QDateTime &moment);
+// The UTC moment a contact was stored at, to the minute; invalid when the date or the time
+// cannot be read.
+QDateTime momentOf(const QString &data, const QString &time);
 
 } // namespace logdate

@@ -1,5 +1,6 @@
 #include "QsoStore.h"
 
+#include "LogDate.h"
 #include "LogHealth.h"
 #include "QsoQuery.h"
 #include "QsoSearchModel.h"
@@ -53,6 +54,15 @@ void runAll(QSqlDatabase &db, const QStringList &statements, const QString &path
         if (!q.exec(s))
             throw StoreError(QStringLiteral("Cannot prepare the log %1: %2").arg(describe(path), q.lastError().text()));
     }
+}
+
+QVector<ContactSummary> summariesIn(QSqlQuery &q)
+{
+    QVector<ContactSummary> rows;
+    while (q.next())
+        rows.append({q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
+                     logdate::momentOf(q.value(0).toString(), q.value(1).toString())});
+    return rows;
 }
 
 } // namespace
@@ -176,25 +186,37 @@ void QsoStore::deleteAll()
     setCurrentRow(-1);
 }
 
-void QsoStore::runSearch(const QStringList &statement, const QVariantMap &values)
+QSqlQuery QsoStore::run(const QStringList &statement, const QVariantMap &values, const QString &what) const
 {
     QSqlQuery q(db_);
     q.setForwardOnly(true);
-    // The query is closed before it is run again: a refused search leaves it empty.
-    search_->setRows({});
     if (!q.prepare(statements::text(statement)))
-        readFailed(path_, QStringLiteral("search the log"), q.lastError());
+        readFailed(path_, what, q.lastError());
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         q.bindValue(QLatin1Char(':') + it.key(), it.value());
     if (!q.exec())
-        readFailed(path_, QStringLiteral("search the log"), q.lastError());
+        readFailed(path_, what, q.lastError());
+    return q;
+}
+
+void QsoStore::endOfRows(const QSqlQuery &q, const QString &what) const
+{
+    // A page that fails half-way through would otherwise pass for the end of the rows.
+    if (q.lastError().isValid())
+        readFailed(path_, what, q.lastError());
+}
+
+void QsoStore::runSearch(const QStringList &statement, const QVariantMap &values)
+{
+    // The query is closed before it is run again: a refused search leaves it empty.
+    search_->setRows({});
+    const QString what = QStringLiteral("search the log");
+    QSqlQuery q = run(statement, values, what);
     QVector<QsoRecord> rows;
     const QVector<int> columns = qsoquery::columnsOf(q);
     while (q.next())
         rows.append(qsoquery::recordAt(q, columns));
-    // A page that fails half-way through would otherwise pass for the end of the rows.
-    if (q.lastError().isValid())
-        readFailed(path_, QStringLiteral("search the log"), q.lastError());
+    endOfRows(q, what);
     search_->setRows(std::move(rows));
 }
 
@@ -212,9 +234,76 @@ QString QsoStore::searchFirst(const QString &fieldName) const
 
 int QsoStore::score() const
 {
-    QSqlQuery q(db_);
-    q.setForwardOnly(true);
-    if (!q.exec(statements::text(statements::S5)) || !q.next())
+    QSqlQuery q = run(statements::S5, {}, QStringLiteral("count the score"));
+    if (!q.next())
         readFailed(path_, QStringLiteral("count the score"), q.lastError());
     return q.value(0).toInt();
+}
+
+ContactSummary ContactSummary::of(const QsoRecord &r)
+{
+    return {r.QSOBand, r.mode, r.call1, logdate::momentOf(r.data, r.time)};
+}
+
+QVector<QDateTime> QsoStore::momentsSince(const QDateTime &since) const
+{
+    const QString what = QStringLiteral("read the times of the log");
+    QSqlQuery q = run(statements::kRecentMoments, {}, what);
+    QVector<QDateTime> moments;
+    while (q.next()) {
+        const QDateTime moment = logdate::momentOf(q.value(0).toString(), q.value(1).toString());
+        if (moment.isValid() && moment < since)
+            return moments;
+        if (moment.isValid())
+            moments.append(moment);
+    }
+    endOfRows(q, what);
+    return moments;
+}
+
+QStringList QsoStore::column(const QStringList &statement, const QVariantMap &values) const
+{
+    const QString what = QStringLiteral("read the calls of the log");
+    QSqlQuery q = run(statement, values, what);
+    QStringList texts;
+    while (q.next())
+        texts.append(q.value(0).toString());
+    endOfRows(q, what);
+    return texts;
+}
+
+QStringList QsoStore::calls() const
+{
+    return column(statements::kLogCalls, {});
+}
+
+QStringList QsoStore::duplicateCallsAmong(const QStringList &calls, const QString &band, const QString &mode) const
+{
+    QVariantMap values{{QStringLiteral("band"), band}, {QStringLiteral("mode"), mode}};
+    for (int i = 0; i < calls.size(); ++i)
+        values.insert(QStringLiteral("c%1").arg(i), calls[i]);
+    return column(statements::duplicateCallsAmong(int(calls.size())), values);
+}
+
+QVector<ContactSummary> QsoStore::summaries() const
+{
+    const QString what = QStringLiteral("count the log");
+    QSqlQuery q = run(statements::kSummaries, {}, what);
+    QVector<ContactSummary> rows = summariesIn(q);
+    endOfRows(q, what);
+    return rows;
+}
+
+QVector<ContactSummary> QsoStore::summariesOf(const QString &path)
+{
+    sqlitefile::Scoped file(path, sqlitefile::Mode::ReadOnly);
+    const QString what = QStringLiteral("count the log");
+    QSqlQuery q(file.db());
+    q.setForwardOnly(true);
+    if (!q.exec(statements::text(statements::kSummaries)))
+        readFailed(path, what, q.lastError());
+    QVector<ContactSummary> rows = summariesIn(q);
+    if (q.lastError().isValid())
+        readFailed(path, what, q.lastError());
+    return rows;
 }

@@ -4,11 +4,20 @@
 
 #include "QsoRecord.h"
 
+#include <QDateTime>
 #include <QItemSelectionModel>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QStringList>
 
+// What the statistics read of one contact.
+struct ContactSummary {
+    QString band, mode, heardCall;
+    QDateTime moment; // UTC; invalid when the stored date or time cannot be read
+    static ContactSummary of(const QsoRecord &record);
+};
+
+class QSqlQuery;
 class QsoSearchModel;
 class QsoTableModel;
 
@@ -56,7 +65,26 @@ public:
 
     int score() const;
 
+    // The UTC moments of the newest contacts, newest first, back to the first one before since
+    // (contacts are appended in the order of time, so the reading stops there).
+    QVector<QDateTime> momentsSince(const QDateTime &since) const;
+    // Every call of the log, heard or worked, once.
+    QStringList calls() const;
+    // Those of the calls that the heard-call search on this band and mode finds already logged.
+    QStringList duplicateCallsAmong(const QStringList &calls, const QString &band, const QString &mode) const;
+    // Every contact, for the statistics.
+    QVector<ContactSummary> summaries() const;
+    // Every contact of the log at path, read through a read-only connection of its own: on
+    // any thread. Throws StoreError.
+    static QVector<ContactSummary> summariesOf(const QString &path);
+
 private:
+    // The statement run with its values bound by name; StoreError saying what failed.
+    QSqlQuery run(const QStringList &statement, const QVariantMap &values, const QString &what) const;
+    // After the last row: a read that failed on the way is an error, not the end.
+    void endOfRows(const QSqlQuery &q, const QString &what) const;
+    QStringList column(const QStringList &statement, const QVariantMap &values) const;
+
     QString path_;
     QString connectionName_;
     QSqlDatabase db_;

@@ -28,6 +28,27 @@ inline const QStringList S4{
 inline const QStringList S5{"SELECT 3 * (SELECT COUNT(*) FROM qso) ",
                             "- 2 * (SELECT COUNT(*) FROM qso WHERE nr2 = '' OR nr2 IS NULL)"};
 
+// The rate: stored moments, newest first.
+inline const QStringList kRecentMoments{"SELECT data, time ", "FROM qso", "ORDER BY id DESC"};
+
+// Every call of the log, heard or worked, once (the check partial's calls of this log).
+inline const QStringList kLogCalls{"SELECT call1 FROM qso ", "UNION SELECT call2 FROM qso"};
+
+// Which of the calls :c0, :c1, ... S3 finds as already logged on this band and mode: call1
+// here, call2 anywhere.
+inline QStringList duplicateCallsAmong(int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << QStringLiteral(":c%1").arg(i);
+    const QString list = names.join(QLatin1Char(','));
+    return {QStringLiteral("SELECT call1 FROM qso WHERE call1 IN (%1) and mode = :mode and QSOBand = :band ").arg(list),
+            QStringLiteral("UNION SELECT call2 FROM qso WHERE call2 IN (%1)").arg(list)};
+}
+
+// What the statistics count.
+inline const QStringList kSummaries{"SELECT data, time, QSOBand, mode, call1 ", "FROM qso"};
+
 inline QString text(const QStringList &lines)
 {
     return lines.join('\n');

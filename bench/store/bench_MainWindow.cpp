@@ -4,6 +4,8 @@
 //   each keystroke of a heard call (search + lookup + labels + grid model, without painting).
 // Prints medians and 99th percentiles in milliseconds, and the resident memory.
 #include "AppFixture.h"
+#include "GeneratedLog.h"
+#include "MasterCalls.h"
 #include "Log.h"
 #include "QsoStore.h"
 
@@ -19,50 +21,6 @@
 #include <random>
 
 namespace {
-
-QStringList masterCalls()
-{
-    QFile f("/usr/share/hamradio-files/MASTER.SCP");
-    QStringList calls;
-    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream in(&f);
-        while (!in.atEnd()) {
-            const QString line = in.readLine().trimmed();
-            if (!line.isEmpty() && !line.startsWith('#'))
-                calls << line;
-        }
-    }
-    return calls;
-}
-
-void fillLog(const QString &path, int count, const QStringList &calls, std::mt19937 &rng)
-{
-    auto db = QSqlDatabase::addDatabase("QSQLITE", "filler");
-    db.setDatabaseName(path);
-    db.open();
-    db.transaction();
-    QSqlQuery q(db);
-    q.prepare("INSERT INTO qso (data, time, QSOBand, call1, rst1, nr1, call2, rst2, nr2, mode) "
-              "VALUES ('11.12.2026', '12:00', ?, ?, '599', ?, ?, '599', ?, ?)");
-    const QStringList bands{"1.8", "3.5", "7", "14", "21", "28"};
-    const QStringList modes{"CW", "SSB", "RTTY", "BPSK31"};
-    // Worked stations: a few hundred runners take most contacts.
-    std::geometric_distribution<int> runner(0.01);
-    std::uniform_int_distribution<int> any(0, int(calls.size()) - 1);
-    for (int i = 0; i < count; ++i) {
-        q.addBindValue(bands[i % bands.size()]);
-        q.addBindValue(calls[any(rng)]);
-        q.addBindValue(QString::number(i % 999 + 1));
-        q.addBindValue(calls[std::min<int>(runner(rng), int(calls.size()) - 1)]);
-        q.addBindValue(i % 5 ? QString::number(i % 999 + 1) : QString());
-        q.addBindValue(modes[(i / 7) % modes.size()]);
-        q.exec();
-    }
-    db.commit();
-    db.close();
-    db = {};
-    QSqlDatabase::removeDatabase("filler");
-}
 
 struct Figures {
     double median, p99, max;
@@ -133,10 +91,6 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList calls = masterCalls();
-    if (calls.isEmpty()) {
-        std::fprintf(stderr, "MASTER.SCP not found (Debian package hamradio-files)\n");
-        return 1;
-    }
     for (int count : {10000, 100000})
         run(count, calls);
     return 0;

@@ -34,7 +34,7 @@ struct ContestFolder {
     }
     Contest::Files files() const
     {
-        return {dir.filePath("orvocontestlog.mdb"), dir.path(), dir.filePath("Russia.dom")};
+        return {dir.filePath("orvocontestlog.mdb"), dir.path(), dir.filePath("Russia.dom"), {}};
     }
 };
 
@@ -234,7 +234,7 @@ private slots:
     void aMissingLogStopsTheStart()
     {
         QTemporaryDir dir;
-        QVERIFY_THROWS_EXCEPTION(StoreError, Contest({dir.filePath("orvocontestlog.mdb"), dir.path(), {}}));
+        QVERIFY_THROWS_EXCEPTION(StoreError, Contest({dir.filePath("orvocontestlog.mdb"), dir.path(), {}, {}}));
         QVERIFY(!QFile::exists(dir.filePath("orvocontestlog.mdb")));
     }
 };

@@ -108,6 +108,28 @@ private slots:
         QCOMPARE(stamp.data, data);
         QCOMPARE(stamp.time, time);
     }
+
+    void momentReadsTheStoredStamp_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QDateTime>("moment");
+        QTest::newRow("stored form") << "2026-12-13" << "23:59" << QDateTime(QDate(2026, 12, 13), QTime(23, 59), Qt::UTC);
+        QTest::newRow("older log's date form") << "13.12.2026" << "07:05" << QDateTime(QDate(2026, 12, 13), QTime(7, 5), Qt::UTC);
+        QTest::newRow("hour of one digit") << "2026-12-13" << "7:05" << QDateTime(QDate(2026, 12, 13), QTime(7, 5), Qt::UTC);
+        QTest::newRow("no date") << "" << "07:05" << QDateTime();
+        QTest::newRow("letter in the year") << "20a6-12-13" << "07:05" << QDateTime();
+        QTest::newRow("no such day") << "2026-02-30" << "07:05" << QDateTime();
+        QTest::newRow("time no time") << "2026-12-13" << "7.05" << QDateTime();
+        QTest::newRow("hour past the day") << "2026-12-13" << "24:00" << QDateTime();
+    }
+    void momentReadsTheStoredStamp()
+    {
+        QFETCH(QString, data);
+        QFETCH(QString, time);
+        QFETCH(QDateTime, moment);
+        QCOMPARE(logdate::momentOf(data, time), moment);
+    }
 };
 
 QTEST_GUILESS_MAIN(LogDateTest)
