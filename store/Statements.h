@@ -28,6 +28,13 @@ inline const QStringList S4{
 inline const QStringList S5{"SELECT 3 * (SELECT COUNT(*) FROM qso) ",
                             "- 2 * (SELECT COUNT(*) FROM qso WHERE nr2 = '' OR nr2 IS NULL)"};
 
+// How a callsign stands in the log, counted without touching the search grid: as the
+// duplicate search judges it on this mode and band (call1 here, or call2 anywhere), and
+// anywhere at all.
+inline const QStringList CallHereCount{
+    "SELECT COUNT(*) FROM qso", "WHERE call1 = :call and mode = :mode and QSOBand = :band or call2 = :call"};
+inline const QStringList CallAnywhereCount{"SELECT COUNT(*) FROM qso", "WHERE call1 = :call or call2 = :call"};
+
 inline QString text(const QStringList &lines)
 {
     return lines.join('\n');
