@@ -1,5 +1,6 @@
 #include "Log.h"
 
+#include "CallColours.h"
 #include "Contest.h"
 #include "ErrorDisplay.h"
 #include "KeyboardLatin.h"
@@ -28,8 +29,8 @@
 namespace {
 
 const QColor kNavy(0, 0, 128);
-const QColor kPink(248, 121, 164);
-const QColor kLightGreen(130, 253, 157);
+const QColor kPink = callcolours::kDuplicate;
+const QColor kLightGreen = callcolours::kWorkedFound;
 
 void setBackground(QLineEdit *edit, const QColor &colour)
 {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <utility>
 
+class CallMarks;
 class QAction;
 class QButtonGroup;
 class QComboBox;
@@ -112,6 +113,9 @@ public slots:
 
     void RxPanelDblClick();
     void RxPanelMouseDown(const QPoint &globalPos);
+    // A marked callsign clicked in the received text: into the heard call (worked: Shift,
+    // the worked call), and the keyboard back to the main window's next empty field.
+    void pickCall(const QString &call, bool worked);
 
 protected:
     void hideEvent(QHideEvent *event) override;
@@ -127,6 +131,7 @@ private:
     void buildStatusBar(QWidget *client);
     void buildMenus();
     void connectHandlers();
+    void connectCallMarks();
     void FormCreate();
     void FormShow();
     void FormClose();
@@ -145,6 +150,7 @@ private:
     bool isRxPanelPart(const QWidget *w) const;
 
     std::unique_ptr<RxText> rxText_;
+    CallMarks *callMarks_;
     bool DblClickPending = false;
     QButtonGroup *spanButtons_;
     QButtonGroup *filterButtons_;
