@@ -55,6 +55,7 @@ TForm4::TForm4(Forms &forms, QWidget *parent)
     buildWindow();
     connectHandlers();
     connectCallMarks();
+    addSignalBrowser();
     // The band box shows the band of the next contact, whichever window set it; its first
     // showing takes the band of that moment.
     connect(&contest, &Contest::bandChanged, ComboBox1, &QComboBox::setCurrentText);

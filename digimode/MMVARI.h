@@ -12,6 +12,7 @@
 #include <utility>
 
 class CallMarks;
+class SignalBrowserWindow;
 class QAction;
 class QButtonGroup;
 class QComboBox;
@@ -62,6 +63,9 @@ public:
     QAction *N1, *N11, *RST1, *N2, *N21, *RST2;
     QMenuBar *MainMenu1;
     QAction *N12, *N22, *WaterAGC1, *N5;
+    // "Signal Browser" (Ctrl+B) and the window it opens
+    QAction *SignalBrowser1;
+    SignalBrowserWindow *SignalBrowser;
 
     // The Sound window's choice: the engine's device, and the last device trouble forgotten
     // (a new one is told again).
@@ -132,6 +136,7 @@ private:
     void buildMenus();
     void connectHandlers();
     void connectCallMarks();
+    void addSignalBrowser();
     void FormCreate();
     void FormShow();
     void FormClose();
