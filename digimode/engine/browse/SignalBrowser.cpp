@@ -245,7 +245,6 @@ BrowsedSignal SignalBrowser::describe(const Channel &channel, bool withText) con
     s.baud = channel.baud;
     s.quadrature = channel.quadrature;
     s.snrDb = channel.demodulator ? channel.demodulator->signalToNoiseDb() : 0.0;
-    s.silentSeconds = double(samples_ - std::max(channel.seenAt, channel.readAt)) / kSampleRate;
     if (withText)
         s.text = channel.text;
     return s;

@@ -24,7 +24,6 @@ struct BrowsedSignal {
     double baud = 0.0;
     bool quadrature = false;
     double snrDb = 0.0;          // noise in 2500 Hz
-    double silentSeconds = 0.0;  // since the signal was last seen or read
     std::string text;            // what it sent, line ends as CR, the latest kKeptText bytes
 };
 
