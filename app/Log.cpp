@@ -1,6 +1,7 @@
 #include "Log.h"
 
 #include "AutoBackup.h"
+#include "CallColours.h"
 #include "Contest.h"
 #include "ErrorDisplay.h"
 #include "KeyboardLatin.h"
@@ -29,8 +30,8 @@
 namespace {
 
 const QColor kNavy(0, 0, 128);
-const QColor kPink(248, 121, 164);
-const QColor kLightGreen(130, 253, 157);
+const QColor kPink = callcolours::kDuplicate;
+const QColor kLightGreen = callcolours::kWorkedFound;
 
 void setBackground(QLineEdit *edit, const QColor &colour)
 {

@@ -1,6 +1,7 @@
 #include "Contest.h"
 
 #include "AutoBackup.h"
+#include "CallCheck.h"
 #include "CheckPartial.h"
 #include "ContactFields.h"
 #include "LogDate.h"
@@ -155,6 +156,27 @@ DuplicateSearch Contest::searchWorked(const QString &worked)
 void Contest::searchAllHeard(const QString &heard)
 {
     store_->runSearch(statements::S2, {{QStringLiteral("heard"), heard}});
+}
+
+bool Contest::isCallsign(const QString &word)
+{
+    QString base;
+    if (!ValidCall(word, base))
+        return false;
+    const QString subject = LookupCall(word.toUpper(), lookup_);
+    if (subject.isEmpty())
+        return false;
+    return !lookup_.countryWithoutMoving(subject).isEmpty();
+}
+
+CallStanding Contest::standingOf(const QString &call) const
+{
+    const QVariantMap here{{QStringLiteral("call"), call}, {QStringLiteral("mode"), mode_}, {QStringLiteral("band"), band_}};
+    if (store_->count(statements::CallHereCount, here) > 0)
+        return CallStanding::Duplicate;
+    if (store_->count(statements::CallAnywhereCount, {{QStringLiteral("call"), call}}) > 0)
+        return CallStanding::Elsewhere;
+    return CallStanding::New;
 }
 
 CountryData Contest::countryOf(const QString &heard)

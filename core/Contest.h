@@ -32,6 +32,11 @@ struct DuplicateSearch {
     bool duplicate = false; // the call itself is among them: already logged here
 };
 
+// What the log says of a callsign on the current band and mode: already there as the
+// duplicate search sees it (the main window shows it pink), logged on another band or mode
+// or as the other station of a pair, or not at all.
+enum class CallStanding { New, Elsewhere, Duplicate };
+
 // The country lookup's six outputs, in the order the main window shows them.
 struct CountryData {
     QString dxccPrefix, country, cqZone, ituZone, continent, prefix;
@@ -116,6 +121,12 @@ public:
     // The country data of a typed heard call (portable forms by the part that names the
     // country); empty for an empty text and for a maritime mobile.
     CountryData countryOf(const QString &heard);
+    // Whether a word of received text is a callsign: the callsign check passes and the
+    // lookup finds its country (the DXCC window keeps showing the call being entered).
+    bool isCallsign(const QString &word);
+    // Where the call stands in the log, without moving the search grid.
+    CallStanding standingOf(const QString &call) const;
+
     // The oblast code the fill gives for a call with these country data, if any.
     std::optional<QString> oblastCode(const CountryData &data) const;
 

@@ -1,5 +1,6 @@
 #include "MMVARI.h"
 
+#include "CallMarks.h"
 #include "Engine.h"
 #include "ErrorDisplay.h"
 #include "Contest.h"
@@ -55,6 +56,8 @@ TForm4::TForm4(Forms &forms, QWidget *parent)
     buildMenus();
     buildWindow();
     connectHandlers();
+    connectCallMarks();
+    addSignalBrowser();
     // The band box shows the band of the next contact, whichever window set it; its first
     // showing takes the band of that moment.
     connect(&contest, &Contest::bandChanged, ComboBox1, &QComboBox::setCurrentText);
@@ -365,7 +368,9 @@ void TForm4::MMVARI_OnDrawFFT()
 
 void TForm4::MMVARIRxChar(int nIndex, const QString &strChar, int)
 {
-    if (rxText_->receive(nIndex, strChar))
+    const bool added = rxText_->receive(nIndex, strChar);
+    callMarks_->textChanged();
+    if (added)
         showReceivedEnd();
 }
 

@@ -11,6 +11,8 @@
 #include <memory>
 #include <utility>
 
+class CallMarks;
+class SignalBrowserWindow;
 class QAction;
 class QButtonGroup;
 class QComboBox;
@@ -61,6 +63,9 @@ public:
     QAction *N1, *N11, *RST1, *N2, *N21, *RST2;
     QMenuBar *MainMenu1;
     QAction *N12, *N22, *WaterAGC1, *N5;
+    // "Signal Browser" (Ctrl+B) and the window it opens
+    QAction *SignalBrowser1;
+    SignalBrowserWindow *SignalBrowser;
 
     // The Sound window's choice: the engine's device, and the last device trouble forgotten
     // (a new one is told again).
@@ -112,6 +117,9 @@ public slots:
 
     void RxPanelDblClick();
     void RxPanelMouseDown(const QPoint &globalPos);
+    // A marked callsign clicked in the received text: into the heard call (worked: Shift,
+    // the worked call), and the keyboard back to the main window's next empty field.
+    void pickCall(const QString &call, bool worked);
 
 protected:
     void hideEvent(QHideEvent *event) override;
@@ -127,6 +135,8 @@ private:
     void buildStatusBar(QWidget *client);
     void buildMenus();
     void connectHandlers();
+    void connectCallMarks();
+    void addSignalBrowser();
     void FormCreate();
     void FormShow();
     void FormClose();
@@ -145,6 +155,7 @@ private:
     bool isRxPanelPart(const QWidget *w) const;
 
     std::unique_ptr<RxText> rxText_;
+    CallMarks *callMarks_;
     bool DblClickPending = false;
     QButtonGroup *spanButtons_;
     QButtonGroup *filterButtons_;

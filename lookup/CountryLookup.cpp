@@ -181,3 +181,15 @@ QString CountryLookup::value(PrefixTable table, int row, const QString &field) c
         return {};
     return r.text(row, column);
 }
+
+QString CountryLookup::countryWithoutMoving(const QString &call)
+{
+    std::array<int, 3> kept;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        kept[i] = parts[i].cursor;
+    QString dxccPrefix, country, cqZone, ituZone, continent, prefix;
+    FindCountry(call, dxccPrefix, country, cqZone, ituZone, continent, prefix);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        parts[i].cursor = kept[i];
+    return country;
+}

@@ -31,6 +31,10 @@ public:
     void FindCountry(const QString &call, QString &dxccPrefix, QString &country, QString &cqZone,
                      QString &ituZone, QString &continent, QString &prefix);
 
+    // The country FindCountry gives for the call, with the cursors left where they were: for a
+    // call read elsewhere than in the entry field, which the DXCC window follows.
+    QString countryWithoutMoving(const QString &call);
+
     // True when a row of the unique-call table matches the whole call.
     bool isUniqueCall(const QString &call) const;
 

@@ -232,6 +232,19 @@ QString QsoStore::searchFirst(const QString &fieldName) const
     return search_->row(0).field(QsoRecord::fieldIndex(fieldName));
 }
 
+int QsoStore::count(const QStringList &statement, const QVariantMap &values) const
+{
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    if (!q.prepare(statements::text(statement)))
+        readFailed(path_, QStringLiteral("search the log"), q.lastError());
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        q.bindValue(QLatin1Char(':') + it.key(), it.value());
+    if (!q.exec() || !q.next())
+        readFailed(path_, QStringLiteral("search the log"), q.lastError());
+    return q.value(0).toInt();
+}
+
 int QsoStore::score() const
 {
     QSqlQuery q = run(statements::S5, {}, QStringLiteral("count the score"));

@@ -62,6 +62,8 @@ public:
     void runSearch(const QStringList &statement, const QVariantMap &values);
     int searchCount() const;
     QString searchFirst(const QString &fieldName) const;
+    // Runs a counting statement (SELECT COUNT(*) ...) apart from the search query.
+    int count(const QStringList &statement, const QVariantMap &values) const;
 
     int score() const;
 

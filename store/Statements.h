@@ -49,6 +49,13 @@ inline QStringList duplicateCallsAmong(int count)
 // What the statistics count.
 inline const QStringList kSummaries{"SELECT data, time, QSOBand, mode, call1 ", "FROM qso"};
 
+// How a callsign stands in the log, counted without touching the search grid: as the
+// duplicate search judges it on this mode and band (call1 here, or call2 anywhere), and
+// anywhere at all.
+inline const QStringList CallHereCount{
+    "SELECT COUNT(*) FROM qso", "WHERE call1 = :call and mode = :mode and QSOBand = :band or call2 = :call"};
+inline const QStringList CallAnywhereCount{"SELECT COUNT(*) FROM qso", "WHERE call1 = :call or call2 = :call"};
+
 inline QString text(const QStringList &lines)
 {
     return lines.join('\n');

@@ -1,5 +1,6 @@
 #include "Engine.h"
 
+#include "SignalBrowsing.h"
 #include "SignalSpan.h"
 
 #include "SoundCardInput.h"
@@ -33,6 +34,7 @@ TMMVARI::TMMVARI(QObject *parent)
     , handle_(nextHandle_++)
     , soundCard_(std::make_unique<digimode::SoundCardInput>())
     , wave_(std::make_unique<digimode::WaveReader>())
+    , browsing_(std::make_unique<SignalBrowsing>())
 {
     registry().insert(handle_, this);
     receiver_.setCharSink([this](unsigned char c) {
@@ -234,6 +236,7 @@ void TMMVARI::playWaveChunk()
     waveTimer_.stop();
     wave_->close();
     receiver_.drain();
+    browsing_->drain();
     emit OnWaveFileEnd();
     if (active_)
         startSoundCard();
@@ -242,6 +245,7 @@ void TMMVARI::playWaveChunk()
 void TMMVARI::feed(const float *samples, std::size_t count)
 {
     receiver_.process(samples, count);
+    browsing_->feed(samples, count);
 }
 
 void TMMVARI::onFrame()

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+class SignalBrowsing;
+
 namespace digimode {
 class SoundCardInput;
 class WaveReader;
@@ -79,6 +81,10 @@ public:
     // emitted before it returns.
     void feed(const float *samples, std::size_t count);
 
+    // Every PSK signal of the passband, decoded beside channel 0 on the same audio (while
+    // a browser window shows them).
+    SignalBrowsing &browsing() { return *browsing_; }
+
     // For the view and the meter.
     const std::vector<float> &spectrumDb() const;       // latest frame, bins from 0 Hz
     double spectrumBinHz() const;
@@ -108,6 +114,7 @@ private:
     digimode::Receiver receiver_;
     std::unique_ptr<digimode::SoundCardInput> soundCard_;
     std::unique_ptr<digimode::WaveReader> wave_;
+    std::unique_ptr<SignalBrowsing> browsing_;
     QTimer waveTimer_;
     bool waveRealTime_ = true;
     std::vector<float> waveBuffer_;

@@ -237,6 +237,63 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(StoreError, Contest({dir.filePath("orvocontestlog.mdb"), dir.path(), {}, {}}));
         QVERIFY(!QFile::exists(dir.filePath("orvocontestlog.mdb")));
     }
+
+    // A received word is marked as a callsign when the check passes and the lookup knows
+    // its country; the DXCC window's cursors stay with the typed call.
+    void receivedCallsigns_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("callsign");
+        QTest::newRow("plain") << "UA3QAA" << true;
+        QTest::newRow("lower case, as sent") << "rk3aw" << true;
+        QTest::newRow("portable") << "DL/UR5ABC" << true;
+        QTest::newRow("report") << "599" << false;
+        QTest::newRow("serial") << "0123" << false;
+        QTest::newRow("word") << "TEST" << false;
+        QTest::newRow("q-code") << "QRZ" << false;
+        QTest::newRow("no such prefix") << "QQ1ABC" << false;
+    }
+    void receivedCallsigns()
+    {
+        QFETCH(QString, word);
+        QFETCH(bool, callsign);
+        ContestFolder folder;
+        Contest contest(folder.files());
+        contest.countryOf("JA1ABC");
+        const int cursor = contest.lookup().cursor(PrefixTable::Country);
+        QCOMPARE(contest.isCallsign(word), callsign);
+        QCOMPARE(contest.lookup().cursor(PrefixTable::Country), cursor);
+    }
+
+    // As the duplicate search judges a typed call, without moving its grid: heard here, or
+    // worked anywhere, is a duplicate; heard on another band or mode is elsewhere.
+    void callStanding_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("standing");
+        QTest::newRow("heard here") << "UA1AAA" << int(CallStanding::Duplicate);
+        QTest::newRow("worked, other band") << "UA3BBB" << int(CallStanding::Duplicate);
+        QTest::newRow("heard, other band") << "DL1ABC" << int(CallStanding::Elsewhere);
+        QTest::newRow("never logged") << "JA1ABC" << int(CallStanding::New);
+        QTest::newRow("part of a logged call") << "UA1AA" << int(CallStanding::New);
+    }
+    void callStanding()
+    {
+        QFETCH(QString, call);
+        QFETCH(int, standing);
+        ContestFolder folder;
+        Contest contest(folder.files());
+        contest.setBand("7");
+        contest.setMode("BPSK31");
+        contest.save(entry("UA1AAA", "OH2BH"));
+        contest.setBand("14");
+        contest.save(entry("DL1ABC", "UA3BBB"));
+        contest.setBand("7");
+        contest.searchHeard("UA1AAA");
+        const int shown = contest.store().searchCount();
+        QCOMPARE(int(contest.standingOf(call)), standing);
+        QCOMPARE(contest.store().searchCount(), shown);
+    }
 };
 
 QTEST_GUILESS_MAIN(ContestTest)

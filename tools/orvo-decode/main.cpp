@@ -1,6 +1,8 @@
 // orvo-decode: decodes a recording with the receive engine and prints the text.
 //   orvo-decode FILE --mode bpsk --speed 31.25 [--carrier HZ] [--afc on|off] [--filter N] [--readouts]
+//   orvo-decode --all FILE      every PSK signal of the recording, one block each
 #include "Receiver.h"
+#include "SignalBrowser.h"
 #include "SignalSpan.h"
 #include "Spectrum.h"
 #include "WaveReader.h"
@@ -9,8 +11,10 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <variant>
 
@@ -64,6 +68,7 @@ struct Request {
     int filter = 0;
     std::optional<double> carrier; // none: the strongest signal of the recording
     bool readouts = false;
+    bool all = false;
 };
 
 struct Options {
@@ -80,6 +85,9 @@ struct Options {
                               QStringLiteral("N"), QStringLiteral("0")};
     QCommandLineOption readouts{QStringLiteral("readouts"),
                                 QStringLiteral("After the text, print carrier, S/N and clock offset.")};
+    QCommandLineOption all{QStringLiteral("all"),
+                           QStringLiteral("Find every PSK signal of the recording and print, for each, its carrier "
+                                          "in Hz, mode and speed in baud, and its text.")};
 
     explicit Options(const QStringList &modes)
         : mode(QStringLiteral("mode"), QStringLiteral("Mode: %1.").arg(modes.join(", ")), QStringLiteral("MODE"),
@@ -129,12 +137,76 @@ std::variant<Request, QString> readRequest(const QCommandLineParser &parser, con
         r.carrier = hz;
     }
     r.readouts = parser.isSet(o.readouts);
+    r.all = parser.isSet(o.all);
+    if (r.all
+        && (parser.isSet(o.mode) || parser.isSet(o.speed) || parser.isSet(o.carrier) || parser.isSet(o.afc)
+            || parser.isSet(o.filter) || parser.isSet(o.readouts)))
+        return QStringLiteral("--all finds and tunes every signal itself; leave out --mode, --speed, --carrier, "
+                              "--afc, --filter and --readouts.");
     return r;
+}
+
+// Every signal the browser found: its carrier when it last sent a character, its mode and
+// text, one block each, by carrier.
+bool decodeAll(const Request &r, QString &error)
+{
+    digimode::WaveReader reader;
+    if (!reader.open(r.file, &error))
+        return false;
+    struct Heard {
+        double carrierHz = 0.0;
+        double baud = 0.0;
+        bool quadrature = false;
+        std::string text;
+    };
+    std::map<int, Heard> heard;
+    digimode::SignalBrowser browser;
+    digimode::SignalBrowser::Sinks sinks;
+    // (Found again: another mode than first thought, the text is read anew.)
+    sinks.found = [&](const digimode::BrowsedSignal &s) { heard[s.id] = {s.carrierHz, s.baud, s.quadrature, {}}; };
+    sinks.character = [&](const digimode::BrowsedSignal &s, unsigned char c) {
+        Heard &h = heard[s.id];
+        h.carrierHz = s.carrierHz;
+        h.baud = s.baud;
+        h.quadrature = s.quadrature;
+        if (c == 8) {
+            if (!h.text.empty())
+                h.text.pop_back();
+        } else {
+            h.text.push_back(char(c));
+        }
+    };
+    browser.setSinks(sinks);
+
+    std::vector<float> audio;
+    bool more = true;
+    while (more) {
+        audio.clear();
+        more = reader.read(kChunk, audio);
+        browser.listen(audio.data(), audio.size());
+    }
+    browser.drain();
+
+    std::vector<Heard> blocks;
+    for (const auto &[id, h] : heard)
+        blocks.push_back(h);
+    std::sort(blocks.begin(), blocks.end(), [](const Heard &a, const Heard &b) { return a.carrierHz < b.carrierHz; });
+    for (const Heard &h : blocks) {
+        std::printf("%ld Hz %s %g\n", std::lround(h.carrierHz), h.quadrature ? "qpsk" : "bpsk", h.baud);
+        for (unsigned char c : h.text)
+            printChar(c);
+        if (!h.text.empty() && h.text.back() != 13)
+            std::fputc('\n', stdout);
+        std::fputc('\n', stdout);
+    }
+    return true;
 }
 
 // Decodes the recording onto standard output; false with error set when it cannot be read.
 bool decode(const Request &r, QString &error)
 {
+    if (r.all)
+        return decodeAll(r, error);
     double carrierHz = 0.0;
     if (r.carrier)
         carrierHz = *r.carrier;
@@ -189,7 +261,7 @@ int main(int argc, char **argv)
                        "ORVO receive engine and prints the text on standard output."));
     const Options options(modeNames());
     parser.addOptions({options.help, options.mode, options.speed, options.carrier, options.afc, options.filter,
-                       options.readouts});
+                       options.readouts, options.all});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The recording to decode."));
 
     if (!parser.parse(QCoreApplication::arguments()))

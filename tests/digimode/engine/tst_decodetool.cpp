@@ -132,6 +132,8 @@ void DecodeToolTest::badArguments_data()
     QTest::newRow("afc maybe") << QStringList{"x.wav", "--afc", "maybe"} << "on or off";
     QTest::newRow("filter 4") << QStringList{"x.wav", "--filter", "4"} << "0, 1, 2 or 3";
     QTest::newRow("unknown option") << QStringList{"x.wav", "--volume", "3"} << "volume";
+    QTest::newRow("all with a mode") << QStringList{"--all", "x.wav", "--mode", "qpsk"} << "--all finds and tunes";
+    QTest::newRow("all with a carrier") << QStringList{"--all", "x.wav", "--carrier", "900"} << "leave out";
 }
 
 void DecodeToolTest::badArguments()

@@ -3,7 +3,9 @@
 // sent. One CTest entry per recording (ORVO_RECORDING names it, the argument decodesExactly
 // picks the test), one for the multi-signal recording (sixSignals); the rows are the ways an
 // operator meets the signal: tuned on the dot, tuned a little off, and (FSK modes) the
-// lower-sideband station, made here by mirroring the recording's spectrum.
+// lower-sideband station, made here by mirroring the recording's spectrum. The same
+// recordings through orvo-decode --all (findsEverySignal, allSixSignals): every PSK signal
+// is found on its own, with its mode, speed and text, and nothing else is.
 #include "RecordingText.h"
 #include "SpectrumMirror.h"
 
@@ -15,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -107,6 +111,34 @@ int editDistance(const QString &a, const QString &b)
     return row[std::size_t(b.size())];
 }
 
+// One block of orvo-decode --all: "<carrier> Hz <mode> <baud>", then the text, then a
+// blank line.
+struct Found {
+    double carrierHz = 0;
+    QString mode;
+    QString speed;
+    QString text;
+};
+
+QList<Found> foundSignals(const QString &out)
+{
+    QList<Found> found;
+    static const QRegularExpression head(QStringLiteral("^(\\d+) Hz (bpsk|qpsk) ([\\d.]+)$"));
+    const QStringList lines = out.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const auto m = head.match(lines[i]);
+        if (!m.hasMatch())
+            continue;
+        Found f{m.captured(1).toDouble(), m.captured(2), m.captured(3), {}};
+        QStringList text;
+        while (i + 1 < lines.size() && !head.match(lines[i + 1]).hasMatch())
+            text << lines[++i];
+        f.text = text.join(QLatin1Char('\n'));
+        found << f;
+    }
+    return found;
+}
+
 } // namespace
 
 class RecordingsTest : public QObject {
@@ -117,6 +149,9 @@ private slots:
     void decodesExactly();
     void sixSignals_data();
     void sixSignals();
+    void findsEverySignal();
+    void allSixSignals_data() { sixSignals_data(); }
+    void allSixSignals();
 
 private:
     Recording recording_;
@@ -211,6 +246,47 @@ void RecordingsTest::sixSignals()
                             carrier, QStringLiteral("--filter"), QStringLiteral("3")});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     const QString got = normalised(run.out).trimmed();
+    QVERIFY2(editDistance(got, text) <= 2, qPrintable(QStringLiteral("got \"%1\"").arg(got)));
+}
+
+// Each recording holds one station: a PSK one is found once, at its carrier, with its
+// mode and speed, and reads exactly; an FSK one is no PSK signal at all.
+void RecordingsTest::findsEverySignal()
+{
+    if (!single_)
+        QSKIP("run through CTest, which names one recording in ORVO_RECORDING");
+    const Recording &r = recording_;
+    const Run run = decode({QStringLiteral("--all"), r.path});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QList<Found> found = foundSignals(run.out);
+    if (r.family != QLatin1String("bpsk") && r.family != QLatin1String("qpsk")) {
+        QVERIFY2(found.isEmpty(), qPrintable(run.out));
+        return;
+    }
+    QVERIFY2(found.size() == 1, qPrintable(run.out));
+    QVERIFY2(std::abs(found[0].carrierHz - r.carrierHz) <= 3.0, qPrintable(run.out));
+    QCOMPARE(found[0].mode, r.family);
+    QCOMPARE(found[0].speed, r.speed);
+    QCOMPARE(normalised(found[0].text), normalised(readText(kFolder + QLatin1Char('/') + r.textFile)));
+}
+
+// All six stations at once, without being told where, how fast or in which mode: each
+// within 3 Hz of its carrier with at most two characters wrong, and no other signal.
+void RecordingsTest::allSixSignals()
+{
+    QFETCH(QString, carrier);
+    QFETCH(QString, speed);
+    QFETCH(QString, text);
+    const Run run = decode({QStringLiteral("--all"), kFolder + QStringLiteral("/multi/six-signals.wav")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QList<Found> found = foundSignals(run.out);
+    QVERIFY2(found.size() == 6, qPrintable(run.out));
+    const auto it = std::find_if(found.begin(), found.end(),
+                                 [&](const Found &f) { return std::abs(f.carrierHz - carrier.toDouble()) <= 3.0; });
+    QVERIFY2(it != found.end(), qPrintable(run.out));
+    QCOMPARE(it->mode, QStringLiteral("bpsk"));
+    QCOMPARE(it->speed, speed);
+    const QString got = normalised(it->text).trimmed();
     QVERIFY2(editDistance(got, text) <= 2, qPrintable(QStringLiteral("got \"%1\"").arg(got)));
 }
 
