@@ -1,5 +1,6 @@
 #include "CheckPartialPanel.h"
 
+#include "CallColours.h"
 #include "CheckPartial.h"
 #include "Contest.h"
 #include "ErrorDisplay.h"
@@ -10,13 +11,6 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-
-namespace {
-
-// The colour of a heard call already logged (the heard call field's own).
-const QColor kDuplicate(248, 121, 164);
-
-} // namespace
 
 CheckPartialPanel::CheckPartialPanel(Contest &contest, const QList<QLineEdit *> &fields, QWidget *parent)
     : QGroupBox(QStringLiteral("Check partial"), parent), contest_(contest)
@@ -57,7 +51,7 @@ void CheckPartialPanel::follow(QLineEdit *field)
     for (const CheckPartial::Match &m : matches.calls) {
         auto *item = new QListWidgetItem(m.call, list_);
         if (m.duplicate) {
-            item->setBackground(kDuplicate);
+            item->setBackground(callcolours::kDuplicate);
             item->setToolTip(QStringLiteral("%1 is already in the log on this band and mode").arg(m.call));
         }
     }

@@ -30,8 +30,6 @@
 namespace {
 
 const QColor kNavy(0, 0, 128);
-const QColor kPink = callcolours::kDuplicate;
-const QColor kLightGreen = callcolours::kWorkedFound;
 
 void setBackground(QLineEdit *edit, const QColor &colour)
 {
@@ -207,7 +205,7 @@ void TForm1::Edit1Change()
 {
     const QString heard = Edit1->text();
     const DuplicateSearch search = contest.searchHeard(heard);
-    setBackground(Edit1, search.duplicate ? kPink : QColor());
+    setBackground(Edit1, search.duplicate ? callcolours::kDuplicate : QColor());
     StatusPanel[2]->setText(QStringLiteral("Heard %1").arg(search.count));
     // In words too, not only by colour.
     dupeNotice_->setText(search.duplicate ? QStringLiteral("DUPE") : QString());
@@ -245,7 +243,7 @@ void TForm1::showCountryData(const CountryData &data)
 void TForm1::Edit2Change()
 {
     const DuplicateSearch search = contest.searchWorked(Edit2->text());
-    setBackground(Edit2, search.duplicate ? kLightGreen : QColor());
+    setBackground(Edit2, search.duplicate ? callcolours::kWorkedFound : QColor());
     StatusPanel[3]->setText(QStringLiteral("Worked %1").arg(search.count));
 }
 
