@@ -71,4 +71,27 @@ double characterErrorRate(const std::string &sent, const std::string &received)
     return double(previous[received.size()]) / double(sent.size());
 }
 
+std::vector<float> whiteNoise(double seconds, double rms, std::uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    std::normal_distribution<float> gauss(0.0f, float(rms));
+    std::vector<float> audio(std::size_t(seconds * kSampleRate));
+    for (float &s : audio)
+        s = std::round(gauss(rng) * 32768.0f) / 32768.0f;
+    return audio;
+}
+
+std::vector<float> clicks(double seconds, double perSecond, std::uint32_t seed)
+{
+    std::vector<float> audio = whiteNoise(seconds, 3e-4, seed);
+    std::mt19937 rng(seed + 1);
+    std::uniform_int_distribution<std::size_t> at(0, audio.size() - 8);
+    for (int i = 0; i < int(seconds * perSecond); ++i) {
+        const std::size_t start = at(rng);
+        for (std::size_t k = 0; k < 4; ++k)
+            audio[start + k] = k % 2 ? -0.9f : 0.9f;
+    }
+    return audio;
+}
+
 } // namespace testsignal

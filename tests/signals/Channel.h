@@ -26,6 +26,14 @@ std::vector<float> withClockError(const std::vector<float> &samples, double ppm)
 // Silence of the given length, to put before and after a transmission.
 std::vector<float> silence(double seconds);
 
+// White noise of the given RMS as a 16-bit sound card delivers it: a quiet band's noise is a
+// few steps of the converter, not a scaled copy of a loud one.
+std::vector<float> whiteNoise(double seconds, double rms, std::uint32_t seed);
+
+// Clicks of a few samples at full scale at random moments (static crashes, a relay), over a
+// faint noise floor.
+std::vector<float> clicks(double seconds, double perSecond, std::uint32_t seed);
+
 // Character error rate: edit distance between sent and received over the sent length.
 double characterErrorRate(const std::string &sent, const std::string &received);
 

@@ -16,30 +16,6 @@
 
 namespace {
 
-std::vector<float> whiteNoise(double seconds, double rms, std::uint32_t seed)
-{
-    std::mt19937 rng(seed);
-    std::normal_distribution<float> gauss(0.0f, float(rms));
-    std::vector<float> audio(std::size_t(seconds * digimode::kSampleRate));
-    for (float &s : audio)
-        s = std::round(gauss(rng) * 32768.0f) / 32768.0f;
-    return audio;
-}
-
-// Clicks of a few samples at full scale (static crashes, a relay) over faint noise.
-std::vector<float> clicks(double seconds, double perSecond, std::uint32_t seed)
-{
-    std::vector<float> audio = whiteNoise(seconds, 3e-4, seed);
-    std::mt19937 rng(seed + 1);
-    std::uniform_int_distribution<std::size_t> at(0, audio.size() - 8);
-    for (int i = 0; i < int(seconds * perSecond); ++i) {
-        const std::size_t start = at(rng);
-        for (std::size_t k = 0; k < 4; ++k)
-            audio[start + k] = k % 2 ? -0.9f : 0.9f;
-    }
-    return audio;
-}
-
 // What the browser reported while it listened.
 struct Report {
     std::set<int> found;   // signals, by id (one is found again when its mode was misjudged)
@@ -132,13 +108,13 @@ void BrowserTest::probeRefusesOthers_data()
 void BrowserTest::probeRefusesOthers()
 {
     QFETCH(QString, what);
-    std::vector<float> audio = whiteNoise(3.0, 0.05, 3);
+    std::vector<float> audio = testsignal::whiteNoise(3.0, 0.05, 3);
     if (what == QLatin1String("carrier")) {
         // An unkeyed carrier (a tuning station, a birdie) 20 dB over the noise in 100 Hz.
         for (std::size_t i = 0; i < audio.size(); ++i)
             audio[i] += float(0.1 * std::sin(2.0 * std::numbers::pi * 1000.0 * double(i) / digimode::kSampleRate));
     } else if (what == QLatin1String("clicks")) {
-        audio = clicks(3.0, 8.0, 4);
+        audio = testsignal::clicks(3.0, 8.0, 4);
     }
     digimode::PskProbe probe;
     digimode::PskReading reading;
@@ -161,7 +137,8 @@ void BrowserTest::noiseShowsNoSignal()
 {
     QFETCH(QString, what);
     QFETCH(double, rms);
-    const std::vector<float> audio = what == QLatin1String("noise") ? whiteNoise(60.0, rms, 7) : clicks(60.0, 5.0, 11);
+    const std::vector<float> audio = what == QLatin1String("noise") ? testsignal::whiteNoise(60.0, rms, 7)
+                                                                    : testsignal::clicks(60.0, 5.0, 11);
     digimode::SignalBrowser browser;
     const Report report = browse(browser, audio);
     browser.drain();
@@ -180,7 +157,7 @@ void BrowserTest::forgetsAStationThatStopped()
     std::vector<float> audio = testsignal::modulatePsk("CQ CQ DE R9UAG R9UAG K", signal);
     testsignal::addNoise(audio, 0.0, 9);
     const double sent = double(audio.size()) / digimode::kSampleRate;
-    std::vector<float> quiet = whiteNoise(40.0, 0.003, 10);
+    std::vector<float> quiet = testsignal::whiteNoise(40.0, 0.003, 10);
     audio.insert(audio.end(), quiet.begin(), quiet.end());
 
     digimode::SignalBrowser browser;

@@ -1,6 +1,7 @@
 // What the receiver makes of no signal: a minute of white noise, loud or barely above
 // the sound card's floor, prints (almost) nothing in any mode with the default squelch,
 // and neither noise nor impulses show as a clock error.
+#include "Channel.h"
 #include "Receiver.h"
 
 #include <QTest>
@@ -14,33 +15,6 @@ constexpr double kMinute = 60.0;
 // A sound card's clock is off by a few hundred ppm at most; a readout beyond this is
 // the measurement of something that is no signal.
 constexpr double kPlausiblePpm = 2000.0;
-
-// As a 16-bit sound card delivers it: a quiet band's noise is a few steps of the
-// converter, not a scaled copy of a loud one.
-std::vector<float> whiteNoise(double seconds, double rms, std::uint32_t seed)
-{
-    std::mt19937 rng(seed);
-    std::normal_distribution<float> gauss(0.0f, float(rms));
-    std::vector<float> audio(std::size_t(seconds * digimode::kSampleRate));
-    for (float &s : audio)
-        s = std::round(gauss(rng) * 32768.0f) / 32768.0f;
-    return audio;
-}
-
-// Clicks of a few samples at full scale at random moments (static crashes, a relay),
-// over a faint noise floor.
-std::vector<float> impulses(double seconds, double perSecond, std::uint32_t seed)
-{
-    std::vector<float> audio = whiteNoise(seconds, 3e-4, seed);
-    std::mt19937 rng(seed + 1);
-    std::uniform_int_distribution<std::size_t> at(0, audio.size() - 8);
-    for (int i = 0; i < int(seconds * perSecond); ++i) {
-        const std::size_t start = at(rng);
-        for (std::size_t k = 0; k < 4; ++k)
-            audio[start + k] = k % 2 ? -0.9f : 0.9f;
-    }
-    return audio;
-}
 
 struct Listening {
     int characters = 0;
@@ -103,7 +77,7 @@ void NoiseTest::noisePrintsNothing()
     QFETCH(double, baud);
     // A busy band's noise, and a quiet band's three steps of a 16-bit converter.
     for (const double rms : {0.1, 1e-4}) {
-        const Listening heard = listen(mode, baud, whiteNoise(kMinute, rms, rms > 0.01 ? 7 : 8));
+        const Listening heard = listen(mode, baud, testsignal::whiteNoise(kMinute, rms, rms > 0.01 ? 7 : 8));
         qInfo("%s, noise at %g rms: %d characters, clock readout up to %+.0f ppm", QTest::currentDataTag(), rms,
               heard.characters, heard.worstPpm);
         QVERIFY2(heard.characters <= 5, qPrintable(QString::number(heard.characters)));
@@ -116,7 +90,7 @@ void NoiseTest::impulsesShowNoClockError()
 {
     QFETCH(QString, mode);
     QFETCH(double, baud);
-    const Listening heard = listen(mode, baud, impulses(20.0, 5.0, 11));
+    const Listening heard = listen(mode, baud, testsignal::clicks(20.0, 5.0, 11));
     qInfo("%s, impulses: %d characters, clock readout up to %+.0f ppm", QTest::currentDataTag(), heard.characters,
           heard.worstPpm);
     QVERIFY2(std::abs(heard.worstPpm) <= kPlausiblePpm, qPrintable(QString::number(heard.worstPpm)));
