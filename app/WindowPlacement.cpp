@@ -26,7 +26,7 @@ QMargins frameMargins(const QWidget *window)
         return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
                 frame.bottom() - inner.bottom()};
     }
-    return {4, 30, 4, 4};
+    return {4, 30, 4, 4};   // none shown yet: a usual title bar and border
 }
 
 QRect availableAt(const QPoint &point)

@@ -1,5 +1,8 @@
 #include "RecordingText.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace testsignal {
 
 std::string comparableText(const std::string &text)
@@ -21,6 +24,24 @@ std::string comparableText(const std::string &text)
     if (first == std::string::npos)
         return {};
     return out.substr(first, out.find_last_not_of('\n') - first + 1);
+}
+
+int editDistance(const QString &a, const QString &b)
+{
+    std::vector<int> row(std::size_t(b.size()) + 1);
+    for (int j = 0; j <= b.size(); ++j)
+        row[std::size_t(j)] = j;
+    for (int i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = i;
+        for (int j = 1; j <= b.size(); ++j) {
+            const int above = row[std::size_t(j)];
+            row[std::size_t(j)] = std::min({above + 1, row[std::size_t(j) - 1] + 1,
+                                            diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[std::size_t(b.size())];
 }
 
 } // namespace testsignal

@@ -3,10 +3,15 @@
 // transmission); every other character stays.
 #pragma once
 
+#include <QString>
 #include <string>
 
 namespace testsignal {
 
 std::string comparableText(const std::string &text);
+
+// Characters that differ between a text and what was read of it (insertions, deletions and
+// substitutions: the edit distance).
+int editDistance(const QString &a, const QString &b);
 
 } // namespace testsignal

@@ -93,24 +93,6 @@ Run decode(const QStringList &arguments)
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
-int editDistance(const QString &a, const QString &b)
-{
-    std::vector<int> row(std::size_t(b.size()) + 1);
-    for (int j = 0; j <= b.size(); ++j)
-        row[std::size_t(j)] = j;
-    for (int i = 1; i <= a.size(); ++i) {
-        int diagonal = row[0];
-        row[0] = i;
-        for (int j = 1; j <= b.size(); ++j) {
-            const int above = row[std::size_t(j)];
-            row[std::size_t(j)] = std::min({above + 1, row[std::size_t(j) - 1] + 1,
-                                            diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[std::size_t(b.size())];
-}
-
 // One block of orvo-decode --all: "<carrier> Hz <mode> <baud>", then the text, then a
 // blank line.
 struct Found {
@@ -246,7 +228,7 @@ void RecordingsTest::sixSignals()
                             carrier, QStringLiteral("--filter"), QStringLiteral("3")});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     const QString got = normalised(run.out).trimmed();
-    QVERIFY2(editDistance(got, text) <= 2, qPrintable(QStringLiteral("got \"%1\"").arg(got)));
+    QVERIFY2(testsignal::editDistance(got, text) <= 2, qPrintable(QStringLiteral("got \"%1\"").arg(got)));
 }
 
 // Each recording holds one station: a PSK one is found once, at its carrier, with its
@@ -287,7 +269,7 @@ void RecordingsTest::allSixSignals()
     QCOMPARE(it->mode, QStringLiteral("bpsk"));
     QCOMPARE(it->speed, speed);
     const QString got = normalised(it->text).trimmed();
-    QVERIFY2(editDistance(got, text) <= 2, qPrintable(QStringLiteral("got \"%1\"").arg(got)));
+    QVERIFY2(testsignal::editDistance(got, text) <= 2, qPrintable(QStringLiteral("got \"%1\"").arg(got)));
 }
 
 QTEST_GUILESS_MAIN(RecordingsTest)

@@ -6,6 +6,7 @@
 #include "Engine.h"
 #include "Log.h"
 #include "MMVARI.h"
+#include "RecordingText.h"
 #include "SignalBrowserWindow.h"
 #include "SignalBrowsing.h"
 
@@ -48,24 +49,6 @@ QList<Station> stations()
     return found;
 }
 
-int editDistance(const QString &a, const QString &b)
-{
-    std::vector<int> row(std::size_t(b.size()) + 1);
-    for (int j = 0; j <= b.size(); ++j)
-        row[std::size_t(j)] = j;
-    for (int i = 1; i <= a.size(); ++i) {
-        int diagonal = row[0];
-        row[0] = i;
-        for (int j = 1; j <= b.size(); ++j) {
-            const int above = row[std::size_t(j)];
-            row[std::size_t(j)] = std::min({above + 1, row[std::size_t(j) - 1] + 1,
-                                            diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[std::size_t(b.size())];
-}
-
 } // namespace
 
 class SignalBrowserTest : public QObject {
@@ -106,7 +89,7 @@ private slots:
             QCOMPARE(grid->item(r, SignalBrowserWindow::Mode)->text(), station->mode);
             auto *label = qobject_cast<QLabel *>(grid->cellWidget(r, SignalBrowserWindow::Text));
             const QString text = QTextDocumentFragment::fromHtml(label->text()).toPlainText().trimmed();
-            QVERIFY2(editDistance(text, station->text) <= 2, qPrintable(text));
+            QVERIFY2(testsignal::editDistance(text, station->text) <= 2, qPrintable(text));
             // Its calls are marked, ready for a click.
             static const QRegularExpression call(QStringLiteral("\\b([A-Z]{1,2}\\d[A-Z]{1,3})\\b"));
             const auto m = call.match(station->text);
