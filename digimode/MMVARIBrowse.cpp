@@ -30,7 +30,7 @@ void TForm4::addSignalBrowser()
 {
     SignalBrowser = new SignalBrowserWindow(*MMVARI, *callMarks_, this);
     connect(SignalBrowser, &SignalBrowserWindow::callPicked, this, &TForm4::pickCall);
-    SignalBrowser1 = MainMenu1->addAction(QStringLiteral("Signal Browser"));
+    SignalBrowser1 = MainMenu1->addAction(QStringLiteral("Signal &Browser"));
     SignalBrowser1->setObjectName(QStringLiteral("SignalBrowser1"));
     SignalBrowser1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     SignalBrowser1->setShortcutContext(Qt::WindowShortcut);

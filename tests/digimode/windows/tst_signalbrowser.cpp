@@ -68,7 +68,7 @@ private slots:
         TForm4 *f4 = forms.Form4;
         f4->show();
         QVERIFY(QTest::qWaitForWindowExposed(f4));
-        QCOMPARE(f4->SignalBrowser1->text(), QString("Signal Browser"));
+        QCOMPARE(f4->SignalBrowser1->text().remove('&'), QString("Signal Browser"));
         QTest::keyClick(f4, Qt::Key_B, Qt::ControlModifier);
         SignalBrowserWindow *browser = f4->SignalBrowser;
         QVERIFY(browser->isVisible());
