@@ -1,5 +1,6 @@
 #include "Rigctld.h"
 
+#include <QDeadlineTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -39,17 +40,25 @@ void Rigctld::stop()
     process_.waitForFinished(5000);
 }
 
-bool Rigctld::command(const QByteArray &line)
+QByteArray Rigctld::command(const QByteArray &line)
 {
-    QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, port_);
-    if (!s.waitForConnected(2000))
-        return false;
-    s.write(line + '\n');
-    QByteArray answer;
-    while (!answer.contains('\n') && s.waitForReadyRead(2000))
-        answer += s.readAll();
-    return answer.startsWith("RPRT 0");
+    // A busy machine may be slow to take the connection or to answer; only a missing answer is
+    // tried again, an answer (done or refused) is returned as it came.
+    QDeadlineTimer deadline(10'000);
+    while (!deadline.hasExpired()) {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, port_);
+        if (s.waitForConnected(2000)) {
+            s.write(line + '\n');
+            QByteArray answer;
+            while (!answer.contains('\n') && s.waitForReadyRead(3000))
+                answer += s.readAll();
+            if (answer.contains('\n'))
+                return answer.left(answer.indexOf('\n'));
+        }
+        QTest::qWait(100);
+    }
+    return QByteArrayLiteral("no answer from rigctld on ") + address().toLatin1();
 }
 
 QString Rigctld::address() const

@@ -16,9 +16,9 @@ public:
     bool start();
     // Kills it, as a radio that goes away.
     void stop();
-    // One command of rigctld's own protocol ("F 7030000", "M USB 2400"); true when it
-    // answers that it was done.
-    bool command(const QByteArray &line);
+    // One command of rigctld's own protocol ("F 7030000", "M USB 2400"); its answer's first
+    // line, "RPRT 0" when it was done.
+    QByteArray command(const QByteArray &line);
     // host:port, the Port of Options.ini's section Radio.
     QString address() const;
 

@@ -55,7 +55,7 @@ private slots:
     {
         Rigctld rigctld;
         QVERIFY(rigctld.start());
-        QVERIFY(rigctld.command("F 7030000"));
+        QCOMPARE(rigctld.command("F 7030000"), QByteArray("RPRT 0"));
         RigPoller poller;
         QSignalSpy readings(&poller, &RigPoller::reading);
         QSignalSpy lost(&poller, &RigPoller::lost);
@@ -70,7 +70,7 @@ private slots:
         QVERIFY2(why.startsWith("Hamlib NET rigctl on " + rigctld.address()), qPrintable(why));
 
         QVERIFY(rigctld.start());
-        QVERIFY(rigctld.command("F 14020000"));
+        QCOMPARE(rigctld.command("F 14020000"), QByteArray("RPRT 0"));
         readings.clear();
         QTRY_VERIFY_WITH_TIMEOUT(!readings.isEmpty() && readings.last().at(0).toDouble() == 14'020'000.0, 5000);
     }

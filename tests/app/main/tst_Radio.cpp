@@ -40,8 +40,8 @@ private slots:
     {
         Rigctld rigctld;
         QVERIFY(rigctld.start());
-        QVERIFY(rigctld.command("F 7030000"));
-        QVERIFY(rigctld.command("M USB 2400"));
+        QCOMPARE(rigctld.command("F 7030000"), QByteArray("RPRT 0"));
+        QCOMPARE(rigctld.command("M USB 2400"), QByteArray("RPRT 0"));
 
         AppFixture fx;
         fx.writeFile("Options.ini", "[Radio]\nModel=2\nPort=" + rigctld.address().toLatin1() + "\nRate=\n");
@@ -59,8 +59,8 @@ private slots:
         QTRY_COMPARE(radioPanel(f)->text(), QString("Radio 7030.0 kHz USB"));
         QVERIFY(radioPanel(f)->isVisible());
 
-        QVERIFY(rigctld.command("F 21074000"));
-        QVERIFY(rigctld.command("M CW 500"));
+        QCOMPARE(rigctld.command("F 21074000"), QByteArray("RPRT 0"));
+        QCOMPARE(rigctld.command("M CW 500"), QByteArray("RPRT 0"));
         QTRY_COMPARE_WITH_TIMEOUT(f->lbBand->text(), QString("21"), 5000);
         QTRY_COMPARE(f->lbMode->text(), QString("CW"));
         QCOMPARE(f->ComboBox1->currentText(), QString("599"));
@@ -81,7 +81,7 @@ private slots:
         f->btn20->click();
         QVERIFY(rigctld.start());
         QTRY_COMPARE_WITH_TIMEOUT(radioPanel(f)->text(), QString("Radio 145000.0 kHz FM"), 10'000);
-        QVERIFY(rigctld.command("F 3550000"));
+        QCOMPARE(rigctld.command("F 3550000"), QByteArray("RPRT 0"));
         QTRY_COMPARE_WITH_TIMEOUT(f->lbBand->text(), QString("3.5"), 5000);
     }
 
