@@ -45,7 +45,7 @@ Contest::Contest(const Files &files, QObject *parent) : QObject(parent)
     backup_ = new AutoBackup(files.log, [this] { return now(); }, this);
     connect(this, &Contest::logChanged, backup_, &AutoBackup::logChanged);
     checkPartial_ = std::make_unique<CheckPartial>(files.checkPartial, *store_);
-    statisticsAhead_ = std::make_unique<StatisticsAhead>(files.log, files.tablesFolder);
+    statisticsAhead_ = std::make_unique<StatisticsAhead>(files.log, lookup_);
     // A Save's contact is the newest (it becomes current only after this signal); an edit's is
     // the current one.
     connect(this, &Contest::logChanged, this, [this] {

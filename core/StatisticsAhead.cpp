@@ -1,23 +1,18 @@
 #include "StatisticsAhead.h"
 
-#include "CountryLookup.h"
 #include "QsoStore.h"
 #include "UserError.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 
-StatisticsAhead::StatisticsAhead(const QString &logPath, const QString &tablesFolder)
+StatisticsAhead::StatisticsAhead(const QString &logPath, CountryLookup lookup)
     : counted_(std::make_shared<LogStatistics>())
 {
     // Absolute before the thread starts: the current directory may change meanwhile.
     const QString log = QFileInfo(logPath).absoluteFilePath();
-    const QString tables = QDir(tablesFolder.isEmpty() ? QStringLiteral(".") : tablesFolder).absolutePath();
-    worker_.reset(QThread::create([counted = counted_, log, tables] {
+    worker_.reset(QThread::create([counted = counted_, log, lookup = std::move(lookup)]() mutable {
         try {
-            CountryLookup lookup;
-            lookup.load(tables);
             counted->count(QsoStore::summariesOf(log), lookup);
         } catch (const UserError &) {
             // The window then counts the log itself when it is shown.

@@ -3,6 +3,7 @@
 // log instead of looking up every heard call when it is first shown.
 #pragma once
 
+#include "CountryLookup.h"
 #include "LogStatistics.h"
 
 #include <memory>
@@ -11,9 +12,10 @@ class QThread;
 
 class StatisticsAhead {
 public:
-    // Starts counting the log at logPath, with the prefix tables of tablesFolder (empty: the
-    // current directory).
-    StatisticsAhead(const QString &logPath, const QString &tablesFolder);
+    // Starts counting the log at logPath with a copy of a loaded lookup: the copy shares the
+    // tables and their compiled expressions (Qt's implicit sharing makes that safe across
+    // threads) and moves cursors of its own, so the tables are not read and compiled twice.
+    StatisticsAhead(const QString &logPath, CountryLookup lookup);
     // Waits for the count.
     ~StatisticsAhead();
     StatisticsAhead(const StatisticsAhead &) = delete;

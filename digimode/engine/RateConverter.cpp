@@ -1,6 +1,7 @@
 #include "RateConverter.h"
 
 #include "Demodulator.h"
+#include "Resamplers.h"
 
 #include <complex>
 #include <liquid/liquid.h>
@@ -40,7 +41,7 @@ RateConverter::RateConverter(double inputRate)
 {
     if (std::abs(inputRate - kSampleRate) <= 1e-6)
         return;
-    resampler_ = msresamp_rrrf_create(float(kSampleRate / inputRate), 60.0f);
+    resampler_ = dsp::newRealResampler(float(kSampleRate / inputRate), 60.0f);
     // Below twice the stop band's edge nothing the input can hold folds below 4 kHz.
     if (inputRate > 2.0 * kStopHz)
         antiAlias_ = antiAliasFilter(inputRate);

@@ -1,5 +1,6 @@
 #include "MfskDemodulator.h"
 
+#include "Resamplers.h"
 #include "ToneDecision.h"
 
 #include <complex>
@@ -94,7 +95,7 @@ void MfskDemodulator::designBandPass()
 
 void MfskDemodulator::configure()
 {
-    resampler_ = msresamp_crcf_create(float(mode_.sampleRate / kSampleRate), 60.0f);
+    resampler_ = dsp::newComplexResampler(float(mode_.sampleRate / kSampleRate), 60.0f);
     resampled_.resize(std::size_t(std::ceil(kBlock * mode_.sampleRate / kSampleRate)) + 16);
 
     const int n = mode_.symbolSamples;

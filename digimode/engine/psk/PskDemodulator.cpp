@@ -1,6 +1,7 @@
 #include "PskDemodulator.h"
 
 #include "PulseShape.h"
+#include "Resamplers.h"
 
 #include <complex>
 #include <liquid/liquid.h>
@@ -44,7 +45,7 @@ PskDemodulator::PskDemodulator(bool quadrature)
 void PskDemodulator::configure()
 {
     const double rate = kSamplesPerSymbol * speed_ / kSampleRate;
-    resampler_ = msresamp_crcf_create(float(rate), 60.0f);
+    resampler_ = dsp::newComplexResampler(float(rate), 60.0f);
 
     ReceiveFilter receive = pskReceiveFilter(kSamplesPerSymbol);
     efficiency_ = receive.efficiency;

@@ -1,12 +1,18 @@
 // The rate converter on known tones: every sound-card and WAV rate comes out at the
 // engine's rate with the tone where it was (a wrong ratio would read as a clock error),
-// at its level, and what cannot be represented at 11025 Hz does not fold back.
+// at its level, and what cannot be represented at 11025 Hz does not fold back. The
+// resamplers handed out as copies of one design work sample for sample as liquid's own
+// freshly designed ones.
 #include "Demodulator.h"
+#include "DspHandle.h"
 #include "RateConverter.h"
+#include "Resamplers.h"
 #include "Synthetic.h"
 
 #include <QTest>
 
+#include <complex>
+#include <liquid/liquid.h>
 #include <random>
 
 using synthetic::kPi;
@@ -65,6 +71,8 @@ private slots:
     void tone();
     void noFoldBack_data();
     void noFoldBack();
+    void resamplerCopiesActAsDesigned_data();
+    void resamplerCopiesActAsDesigned();
 };
 
 void RateConverterTest::tone_data()
@@ -130,6 +138,69 @@ void RateConverterTest::noFoldBack()
     qInfo("%.1f dB at %.0f Hz", 20.0 * std::log10(folded.amplitude / kAmplitude + 1e-12), alias);
     QVERIFY2(folded.amplitude <= kAmplitude * std::pow(10.0, -50.0 / 20.0),
              qPrintable(QString::number(folded.amplitude)));
+}
+
+void RateConverterTest::resamplerCopiesActAsDesigned_data()
+{
+    QTest::addColumn<float>("rate");
+    QTest::newRow("PSK31 channel") << float(16.0 * 31.25 / digimode::kSampleRate);
+    QTest::newRow("down by four") << 0.25f;
+    QTest::newRow("48000 Hz card") << float(digimode::kSampleRate / 48000.0);
+    QTest::newRow("up by two") << 2.0f;
+}
+
+// Asked for twice, so the second is surely a copy of the kept design; both must give what a
+// design of liquid's own gives, through a block boundary and after a reset.
+void RateConverterTest::resamplerCopiesActAsDesigned()
+{
+    QFETCH(float, rate);
+    std::mt19937 random(7);
+    std::normal_distribution<float> noise;
+    std::vector<std::complex<float>> in(3001);
+    std::vector<float> realIn(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        in[i] = {noise(random), noise(random)};
+        realIn[i] = noise(random);
+    }
+    // The output in two blocks, then again from the start after a reset, one after the other.
+    auto run = [&](msresamp_crcf_s *r) {
+        std::vector<std::complex<float>> out(2 * std::size_t(rate * float(in.size())) + 64);
+        unsigned first = 0, second = 0;
+        msresamp_crcf_execute(r, in.data(), 1000, out.data(), &first);
+        msresamp_crcf_execute(r, in.data() + 1000, unsigned(in.size()) - 1000, out.data() + first, &second);
+        out.resize(first + second);
+        msresamp_crcf_reset(r);
+        unsigned again = 0;
+        std::vector<std::complex<float>> afterReset(out.size() + 64);
+        msresamp_crcf_execute(r, in.data(), unsigned(in.size()), afterReset.data(), &again);
+        afterReset.resize(again);
+        out.insert(out.end(), afterReset.begin(), afterReset.end());
+        return out;
+    };
+    auto runReal = [&](msresamp_rrrf_s *r) {
+        std::vector<float> out(2 * std::size_t(rate * float(realIn.size())) + 64);
+        unsigned produced = 0;
+        msresamp_rrrf_execute(r, realIn.data(), unsigned(realIn.size()), out.data(), &produced);
+        out.resize(produced);
+        return out;
+    };
+
+    digimode::dsp::ComplexResampler own, first, second;
+    own = msresamp_crcf_create(rate, 60.0f);
+    first = digimode::dsp::newComplexResampler(rate, 60.0f);
+    second = digimode::dsp::newComplexResampler(rate, 60.0f);
+    const auto expected = run(own);
+    QVERIFY(!expected.empty());
+    QCOMPARE(run(first), expected);
+    QCOMPARE(run(second), expected);
+
+    digimode::dsp::RealResampler realOwn, realFirst, realSecond;
+    realOwn = msresamp_rrrf_create(rate, 60.0f);
+    realFirst = digimode::dsp::newRealResampler(rate, 60.0f);
+    realSecond = digimode::dsp::newRealResampler(rate, 60.0f);
+    const auto realExpected = runReal(realOwn);
+    QCOMPARE(runReal(realFirst), realExpected);
+    QCOMPARE(runReal(realSecond), realExpected);
 }
 
 QTEST_GUILESS_MAIN(RateConverterTest)
