@@ -17,7 +17,7 @@ namespace {
 struct LogFolder {
     QTemporaryDir dir;
     LogFolder() { QsoStore::createLog(dir.filePath("orvocontestlog.mdb")); }
-    Contest::Files files() const { return {dir.filePath("orvocontestlog.mdb"), dir.path(), dir.filePath("Russia.dom")}; }
+    Contest::Files files() const { return {dir.filePath("orvocontestlog.mdb"), dir.path(), dir.filePath("Russia.dom"), dir.filePath("MASTER.SCP")}; }
 };
 
 } // namespace
