@@ -18,6 +18,10 @@ set(ORVO_SANITIZER_TEST_ENV
   "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0")
 
 if(ORVO_SANITIZE OR ORVO_FUZZ)
+  # What the sanitizers' makers advise: -O1 keeps the reports exact and runs fast enough, and
+  # line tables are all a report needs; both halve the time an instrumented build takes.
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+  set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
   add_compile_options(${ORVO_SANITIZER_FLAGS})
   add_link_options(-fsanitize=address,undefined)
 endif()
