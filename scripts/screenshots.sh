@@ -76,17 +76,24 @@ keys Escape
 # The receive window, hearing the recording; a word of the text is one double-click from the log.
 keys alt+m
 form4=$(xdotool search --sync --onlyvisible --name "^MMVARI$")
-play() { tail -c +45 "$top/tests/digimode/recordings/BPSK31_1500Hz_8000.wav" >"$work/pipe"; }
-# The pipe source does not pace what it reads: the recording arrives at once, so it is played
-# once for the waterfall to show the signal, and again once the receiver is tuned to it.
-play
+recording() { tail -c +45 "$top/tests/digimode/recordings/BPSK31_1500Hz_8000.wav"; }
+# The pipe source does not pace what it reads: written at once, the recording arrives at once,
+# enough for the waterfall to show the signal but too fast to be read. Once the receiver is
+# tuned to it, it is played again at its own pace (8000 samples of 2 bytes a second), as a
+# sound card hears it.
+recording >"$work/pipe"
 sleep 2
 # A click on the signal's trace tunes to it: the waterfall spans 0-3000 Hz over its 586 pixels,
 # from x 25 under the menu bar; the recording's carrier is 1500 Hz.
 xdotool mousemove --window "$form4" $((25 + 586 / 2)) 80 click 1
 sleep 1
 xdotool key --window "$form4" alt+c   # "Clear RX Window"
-play &
+recording | python3 -c '
+import sys, time
+out = open(sys.argv[1], "wb", buffering=0)
+while block := sys.stdin.buffer.read(1600):
+    out.write(block)
+    time.sleep(0.1)' "$work/pipe" &
 pids+=($!)
 sleep 25
 shoot "$top/doc/receive-window.png"
@@ -111,6 +118,15 @@ if $all; then
   window_shot adif "alt+f a" "ADIF"
   window_shot setting "alt+t g" "Setting"
   window_shot dxcc "alt+t x" "DXCC and Prefix List"
+  window_shot statistics "ctrl+t" "Statistics"
+  xdotool windowactivate --sync "$form4"
+  keys ctrl+b
+  browser=$(xdotool search --sync --onlyvisible --name "^Signal Browser\$")
+  # The browser listens only while it is open: a few seconds to find the signal and read it.
+  sleep 6
+  shoot "$shots/browser.png"
+  xdotool windowactivate --sync "$browser"
+  keys alt+F4
   xdotool windowactivate --sync "$form4"
   keys alt+s
   xdotool search --sync --onlyvisible --name "^Sound\$" >/dev/null
