@@ -1,6 +1,7 @@
 // Options.ini as a user or another program left it: reading any file and answering for any
 // key must work, and a key written reads back as written while the file stays readable.
 #include "FuzzSupport.h"
+#include "OneLine.h"
 #include "OptionsIni.h"
 
 #include <QRegularExpression>
@@ -36,10 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         return 0; // a file that could not be read is not written over
     }
     OptionsIni again(path);
-    // One line, without the blanks around it that the reader drops.
-    QString expected = value;
-    expected.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    expected.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // One line (every line break a blank, the program's one rule for line-based files), without
+    // the blanks around it that the reader drops.
+    QString expected = oneline::flatten(value);
     static const QRegularExpression blanksAround(QStringLiteral("^[ \t]+|[ \t]+$"));
     expected.remove(blanksAround);
     // Qt's UTF-8 decoder takes a byte-order mark at the start of a text for a mark, not a
