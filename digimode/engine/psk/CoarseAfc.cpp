@@ -24,6 +24,7 @@ CoarseAfc::CoarseAfc(int power, double sampleRate)
     , sampleRate_(sampleRate)
     , window_(kSize)
     , average_(kSize, 0.0f)
+    , history_(kSize)
 {
     for (int i = 0; i < kSize; ++i)
         window_[std::size_t(i)] = float(0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / kSize));
@@ -38,7 +39,7 @@ void CoarseAfc::restart(int skip)
     skip_ = skip;
     std::fill(average_.begin(), average_.end(), 0.0f);
     averaged_ = 0;
-    fill_ = 0;
+    written_ = 0;
     candidate_ = kNoCandidate;
 }
 
@@ -59,10 +60,14 @@ bool CoarseAfc::push(std::complex<float> z, double &offsetHz)
             p *= unit;
         stripped = p * magnitude;
     }
-    in_[fill_] = stripped * window_[std::size_t(fill_)];
-    if (++fill_ < kSize)
+    // Blocks overlap by half: a preamble of a second holds two or three whole blocks
+    // rather than one, and its line must show in two blocks in a row.
+    history_[std::size_t(written_ % kSize)] = stripped;
+    ++written_;
+    if (written_ < kSize || written_ % kHop != 0)
         return false;
-    fill_ = 0;
+    for (int i = 0; i < kSize; ++i)
+        in_[i] = history_[std::size_t((written_ + i) % kSize)] * window_[std::size_t(i)];
 
     fftwf_execute(plan_);
     const float weight = averaged_ == 0 ? 1.0f : kAveraging;

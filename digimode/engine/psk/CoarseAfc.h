@@ -31,6 +31,7 @@ public:
 
 private:
     static constexpr int kSize = 256;
+    static constexpr int kHop = kSize / 2;
     const int power_;
     const double sampleRate_;
     double low_ = -50.0;
@@ -38,7 +39,8 @@ private:
     std::vector<float> window_;
     std::vector<float> average_;
     int averaged_ = 0;
-    int fill_ = 0;
+    std::vector<std::complex<float>> history_;   // the last block's samples, a ring
+    long written_ = 0;
     int skip_ = 0;
     static constexpr int kNoCandidate = 1 << 20;
     int candidate_ = kNoCandidate;    // the peak bin of the last block, awaiting confirmation

@@ -27,6 +27,9 @@ constexpr double kDifferentialSmoothing = 1.0 / 64.0;
 // The loop frequency (rad per symbol) beyond which the mixer takes it over: 1 % of the
 // symbol rate.
 constexpr double kHandOver = 2.0 * kPi * 0.01;
+// QPSK: how long after the square of a preamble tuned the carrier another preamble may come.
+constexpr double kPreambleHoldSeconds = 3.0;
+constexpr long kLongAgo = -(1L << 30);
 // QPSK: a search result this share of a quarter symbol rate off is a false lock.
 constexpr double kFalseLockShare = 0.6;
 // QPSK: the phase steps' fourth power tells frequencies apart within +-1/8 turn per
@@ -116,6 +119,7 @@ void PskDemodulator::setCarrier(double hz)
     offset_ = 0.0;
     frequency_ = 0.0;
     handoffs_.clear();
+    squareTunedAt_ = kLongAgo;
     aimSearches();
     for (auto &search : coarseAfc_)
         search->restart();
@@ -193,6 +197,7 @@ void PskDemodulator::reset()
     offset_ = 0.0;
     aimSearches();
     squareAgrees_ = false;
+    squareTunedAt_ = kLongAgo;
     squelchHistory_.fill(false);
     symbolIndex_ = 0;
     bitIndex_ = 0;
@@ -349,9 +354,13 @@ void PskDemodulator::searchDecides(const std::array<bool, 2> &found, const std::
         return;
     }
     // The square's line shows a preamble's idle reversals: it tunes the carrier once,
-    // before the signal is read. Later lines of it belong to the data.
+    // before the signal is read. Later lines of it belong to the data. A weak signal's
+    // squelch may shut for a moment just after its preamble; a line in the data that
+    // follows is no second preamble, and would tune the carrier off it.
     const bool open = quality_.squelchOpen();
-    if (found[0] && !open && !squareAgrees_) {
+    const bool preambleMayCome = symbolIndex_ - squareTunedAt_ > long(kPreambleHoldSeconds * speed_);
+    if (found[0] && !open && !squareAgrees_ && preambleMayCome) {
+        squareTunedAt_ = symbolIndex_;
         if (std::abs(offset[0]) > smallest)
             retune(offset[0], true);
         squareAgrees_ = true;

@@ -103,6 +103,7 @@ private:
     };
     std::deque<Handoff> handoffs_;
     bool squareAgrees_ = false;
+    long squareTunedAt_ = 0;   // the symbol at which the square of a preamble tuned the carrier
     long pipelineSymbols_ = 0;
     std::complex<float> previous_{};
 
