@@ -69,6 +69,7 @@ void FskDiscriminator::reset()
     lagSlot_ = 0;
     renormalise_ = 0;
     last_ = 0.0f;
+    presence_ = 1.0;
     turn_ = {0.0, 0.0};
     turnWeight_ = 0.0;
 }
@@ -105,6 +106,8 @@ float FskDiscriminator::process(std::complex<float> x)
     // While one tone clearly holds, its filter output turns by the tuning error.
     const double keyed = 0.5 * (mark_.level + space_.level);
     Tone &held = v >= 0.0 ? mark_ : space_;
+    const double above = held.level - held.floor;
+    presence_ = above > 0.0 ? ((v >= 0.0 ? m : s) - held.floor) / above : 1.0;
     const std::complex<double> now = v >= 0.0 ? zm : zs;
     const std::complex<double> before = held.sums[lagSlot_];
     if (std::abs(v) > kClearDecision * keyed) {

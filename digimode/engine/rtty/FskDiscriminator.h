@@ -23,6 +23,11 @@ public:
     // when the measurement is clear enough to steer by.
     std::optional<double> takeFrequencyError();
 
+    // How the keyed tone stands, at the last sample, between what its detector holds
+    // while the other tone is keyed (0) and its keyed level (1): near 1 on a signal,
+    // near 0 on noise alone, and 1 until the levels are known.
+    double keyedPresence() const { return presence_; }
+
 private:
     struct Tone {
         std::complex<double> phasor{1.0, 0.0};
@@ -50,6 +55,7 @@ private:
     double sampleRate_ = 1.0;
     double trackGain_ = 0.0;
     float last_ = 0.0f;
+    double presence_ = 1.0;
     // Phase turn of the keyed tone over half a bit, summed while the decision is clear.
     std::complex<double> turn_{0.0, 0.0};
     double turnWeight_ = 0.0;

@@ -38,6 +38,10 @@ constexpr int kLostFrames = 11;
 // Receive band-pass half widths beyond the tones, in bauds: 0 widest .. 3 narrowest.
 // The narrowest still passes the first keying sidebands of both tones.
 constexpr std::array<double, 4> kBandPassBauds = {3.0, 2.0, 1.4, 1.0};
+// A character was keyed when its tone stood on average at least this far from the noise
+// toward its keyed level: noise alone reads about 0.1 to 0.2, a signal at the decoding
+// limit about 1.
+constexpr double kHeardPresence = 0.5;
 
 double radiansPerSample(double hz, double rate)
 {
@@ -132,6 +136,7 @@ void RttyDemodulator::reset()
     firfilt_crcf_reset(bandPass_);
     spectrum_.reset();
     discriminator_.reset();
+    clearPresence();
     framer_.reset();
     decoder_.reset();
     open_ = gate_ = false;
@@ -196,15 +201,42 @@ void RttyDemodulator::read(std::complex<float> y, long at)
     firfilt_crcf_execute(bandPass_, &filtered);
 
     const float v = discriminator_.process(filtered);
+    notePresence(discriminator_.keyedPresence());
     // Until the filters have filled, their output is a transient, not a signal.
     if (warmUp_ > 0) {
         --warmUp_;
         return;
     }
     if (const auto code = framer_.push(v)) {
+        // The framer keeps the rhythm through a noisy start or stop bit, so it frames the
+        // noise that follows a signal's end too, before the squelch's slower average
+        // notices; what its detectors held there was no keyed tone.
+        if (squelch() && !characterHeard())
+            return;
         if (const auto c = decoder_.decode(*code); c && *c != '\a')
             onCharacter(static_cast<unsigned char>(*c), at);
     }
+}
+
+void RttyDemodulator::notePresence(double presence)
+{
+    const float p = std::isfinite(presence) ? float(std::clamp(presence, -1.0, 2.0)) : 0.0f;
+    presenceSum_ += double(p) - double(presence_[presenceSlot_]);
+    presence_[presenceSlot_] = p;
+    presenceSlot_ = (presenceSlot_ + 1) % presence_.size();
+}
+
+bool RttyDemodulator::characterHeard() const
+{
+    return presenceSum_ >= kHeardPresence * double(presence_.size());
+}
+
+void RttyDemodulator::clearPresence()
+{
+    // A character's seven bits, the start and at least one stop bit.
+    presence_.assign(std::size_t(std::max(1L, std::lround(7.0 * kRate / baud_))), 1.0f);
+    presenceSum_ = double(presence_.size());
+    presenceSlot_ = 0;
 }
 
 void RttyDemodulator::onCharacter(unsigned char c, long at)
@@ -304,6 +336,7 @@ void RttyDemodulator::replay()
     nco_crcf_set_frequency(afcMixer_, float(radiansPerSample(afcOffset_, kRate)));
     firfilt_crcf_reset(bandPass_);
     discriminator_.reset();
+    clearPresence();
     framer_.reset();
     decoder_.reset();
     warmUp_ = warmUpSamples();

@@ -50,6 +50,9 @@ private:
     void decideSquelch();
     void applyVerdict(bool open, long at);
     void onCharacter(unsigned char c, long at);
+    void notePresence(double presence);
+    bool characterHeard() const;
+    void clearPresence();
 
     Sideband sideband_;
     double carrier_ = 1500.0;
@@ -66,6 +69,10 @@ private:
     dsp::FirFilter bandPass_;
     std::size_t bandPassTaps_ = 0;
     std::size_t warmUp_ = 0;
+    // The keyed tone's presence over the last character's length, a ring and its sum.
+    std::vector<float> presence_;
+    std::size_t presenceSlot_ = 0;
+    double presenceSum_ = 0.0;
 
     rtty::ToneSpectrum spectrum_;
     rtty::FskDiscriminator discriminator_;

@@ -14,6 +14,8 @@ constexpr double kRhythmWindow = 0.4;
 constexpr double kPredictionWeight = 10.0;
 // Characters in a row in one rhythm after which it is trusted over a single edge.
 constexpr int kSteadyCharacters = 3;
+// Spacings of another stop length in a row that change the rhythm's.
+constexpr int kOtherStopLengths = 3;
 // The clock measurement forgets old characters slowly (about a thousand characters).
 constexpr double kClockMemory = 0.999;
 } // namespace
@@ -43,6 +45,7 @@ void StartStopFramer::reset()
     lastUsed_ = 0.0;
     period_ = 7.5;
     otherHalves_ = 0.0;
+    otherCount_ = 0;
     deviation_ = 0.0;
     nominal_ = 0.0;
 }
@@ -221,12 +224,18 @@ void StartStopFramer::measureRhythm(double measured)
     if (halves < 7.0 || halves > 8.0 || std::abs(spacing - halves) > 0.3)
         return;
     if (std::abs(halves - std::round(period_ * 2.0) / 2.0) > 0.1) {
-        // Another stop length than the rhythm's: take it on when the next agrees.
-        if (std::abs(halves - otherHalves_) < 0.1)
-            period_ = spacing;
+        // Another stop length than the rhythm's. A sender keeps its stop length, and two
+        // noisy edges can make two spacings in a row half a bit short or long: only a run
+        // of them changes the rhythm, to the whole number of half bits they show.
+        otherCount_ = std::abs(halves - otherHalves_) < 0.1 ? otherCount_ + 1 : 1;
         otherHalves_ = halves;
+        if (otherCount_ >= kOtherStopLengths) {
+            period_ = halves;
+            otherCount_ = 0;
+        }
         return;
     }
+    otherCount_ = 0;
     otherHalves_ = 0.0;
     period_ += 0.05 * (spacing - period_);
     // The clock: deviations from the whole number of half bits; their sum telescopes,

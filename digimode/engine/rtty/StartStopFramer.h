@@ -61,7 +61,8 @@ private:
     std::optional<double> lastMeasured_;
     double lastUsed_ = 0.0;
     double period_ = 7.5; // characters apart, in bits
-    double otherHalves_ = 0.0; // a spacing that disagreed with the rhythm, waiting for a second
+    double otherHalves_ = 0.0; // a spacing that disagreed with the rhythm, waiting for more
+    int otherCount_ = 0;       // spacings of that length in a row
     int rhythm_ = 0;      // characters in a row that kept it
     int quietStarts_ = 0; // characters in a row the rhythm placed on a start bit in mark
     // Clock measurement: deviations of character spacings from whole half-bit counts.
