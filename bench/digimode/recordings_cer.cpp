@@ -4,20 +4,15 @@
 // for BPSK31 at -8 dB the time from the signal's start to its first correct character.
 // Run by hand: bench-bin/orvo_bench_recordings [trials [FILE-STEM]]
 #include "Channel.h"
+#include "Demodulator.h"
+#include "NoisyRecording.h"
 #include "RecordingText.h"
-#include "Receiver.h"
-#include "WaveReader.h"
-
-#include <QString>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -47,97 +42,33 @@ const Case kCases[] = {
     {"MFSK32_1500Hz_8000", "mfsk-U", 31.25, 1500, "text-ascii.txt", -11.5, -15, -7},
 };
 
-std::vector<float> readRecording(const std::string &path)
+testsignal::Recording readRecording(const std::string &path)
 {
-    digimode::WaveReader reader;
-    QString error;
-    std::vector<float> audio;
-    if (!reader.open(QString::fromStdString(path), &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    testsignal::Recording recording;
+    std::string error;
+    if (!testsignal::readRecording(path, recording, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         std::exit(1);
     }
-    while (reader.read(8192, audio)) {
-    }
-    return audio;
+    return recording;
 }
 
-// Where the transmitter keys: 20 ms windows above a tenth of the loudest one's level.
-struct Keying {
-    std::size_t start = 0;       // first keyed sample
-    double keyedShare = 1.0;     // of the whole recording
-};
-
-Keying keying(const std::vector<float> &audio)
+testsignal::Decoded decode(const Case &c, const std::vector<float> &audio, double tuningHz)
 {
-    const std::size_t window = std::size_t(digimode::kSampleRate * 0.02);
-    std::vector<double> rms;
-    for (std::size_t i = 0; i + window <= audio.size(); i += window) {
-        double p = 0;
-        for (std::size_t k = i; k < i + window; ++k)
-            p += double(audio[k]) * audio[k];
-        rms.push_back(std::sqrt(p / double(window)));
-    }
-    const double loudest = *std::max_element(rms.begin(), rms.end());
-    Keying k;
-    std::size_t keyed = 0;
-    bool started = false;
-    for (std::size_t w = 0; w < rms.size(); ++w) {
-        if (rms[w] < 0.1 * loudest)
-            continue;
-        ++keyed;
-        if (!started)
-            k.start = w * window;
-        started = true;
-    }
-    k.keyedShare = double(keyed) / double(rms.size());
-    return k;
-}
-
-struct Decoded {
-    std::string text;
-    std::vector<std::size_t> at;   // the sample count at which each character came
-};
-
-Decoded decode(const Case &c, const std::vector<float> &audio, double tuningHz)
-{
-    digimode::Receiver receiver;
-    receiver.setMode(c.mode);
-    receiver.demodulator().setSpeed(c.baud);
-    receiver.setAfc(true);
-    receiver.demodulator().setCarrier(tuningHz);
-    Decoded d;
-    std::size_t done = 0;
-    receiver.setCharSink([&](unsigned char ch) {
-        d.text.push_back(char(ch));
-        d.at.push_back(done);
-    });
-    constexpr std::size_t kChunk = 64;   // fine enough to time the first character
-    for (; done < audio.size(); done += kChunk)
-        receiver.process(audio.data() + done, std::min(kChunk, audio.size() - done));
-    receiver.drain();
-    return d;
-}
-
-std::string readText(const std::string &name)
-{
-    std::ifstream f(kFolder + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
+    return testsignal::decodeRecording(audio, c.mode, c.baud, tuningHz);
 }
 
 void sweep(const Case &c, int trials)
 {
-    const std::vector<float> clean = readRecording(kFolder + c.stem + ".wav");
-    const Keying k = keying(clean);
-    const std::string sent = testsignal::comparableText(readText(c.textFile));
+    const testsignal::Recording clean = readRecording(kFolder + c.stem + ".wav");
+    const std::string sent = testsignal::comparableText(testsignal::readTextFile(kFolder + c.textFile));
     std::printf("%s (%s, %zu characters x %d trials, tuned 10 Hz off, AFC on)\n  SNR dB   CER %%\n", c.stem, c.mode,
                 sent.size(), trials);
     std::vector<std::pair<double, double>> rows;
     for (double snr = c.fromDb; snr <= c.toDb + 1e-9; snr += 1.0) {
         double errors = 0;
         for (int t = 0; t < trials; ++t) {
-            std::vector<float> audio = clean;
-            // addNoise measures the whole buffer; state the S/N of the keyed part.
-            testsignal::addNoise(audio, snr + 10.0 * std::log10(k.keyedShare), std::uint32_t(1000 * t + 7));
+            const std::vector<float> audio = testsignal::withNoise(clean, snr, std::uint32_t(1000 * t + 7));
             const double tuning = c.carrierHz + (t % 2 ? -10.0 : 10.0);
             errors += testsignal::characterErrorRate(sent, testsignal::comparableText(decode(c, audio, tuning).text));
         }
@@ -155,7 +86,7 @@ void sweep(const Case &c, int trials)
 
 // The first decoded character that stands where the sent text has the same character,
 // with everything decoded before it wrong: the simplest reading of "first correct".
-double firstCorrectSeconds(const std::string &sent, const Decoded &d, std::size_t signalStart)
+double firstCorrectSeconds(const std::string &sent, const testsignal::Decoded &d, std::size_t signalStart)
 {
     const std::string firstLine = sent.substr(0, sent.find('\n'));
     for (std::size_t i = 0; i < d.text.size(); ++i) {
@@ -173,15 +104,13 @@ double firstCorrectSeconds(const std::string &sent, const Decoded &d, std::size_
 void acquisition(int trials)
 {
     const Case &c = kCases[0];
-    const std::vector<float> clean = readRecording(kFolder + c.stem + ".wav");
-    const Keying k = keying(clean);
-    const std::string sent = testsignal::comparableText(readText(c.textFile));
+    const testsignal::Recording clean = readRecording(kFolder + c.stem + ".wav");
+    const std::string sent = testsignal::comparableText(testsignal::readTextFile(kFolder + c.textFile));
     std::vector<double> times;
     int never = 0;
     for (int t = 0; t < trials; ++t) {
-        std::vector<float> audio = clean;
-        testsignal::addNoise(audio, -8.0 + 10.0 * std::log10(k.keyedShare), std::uint32_t(5000 + t));
-        const double s = firstCorrectSeconds(sent, decode(c, audio, c.carrierHz + (t % 2 ? -10.0 : 10.0)), k.start);
+        const std::vector<float> audio = testsignal::withNoise(clean, -8.0, std::uint32_t(5000 + t));
+        const double s = firstCorrectSeconds(sent, decode(c, audio, c.carrierHz + (t % 2 ? -10.0 : 10.0)), clean.keyedFrom);
         if (s < 0)
             ++never;
         else
@@ -190,7 +119,7 @@ void acquisition(int trials)
     std::sort(times.begin(), times.end());
     const auto within2 = std::count_if(times.begin(), times.end(), [](double s) { return s <= 2.0; });
     // On the clean signal the first character can come no earlier than the transmitter sends it.
-    const double cleanSeconds = firstCorrectSeconds(sent, decode(c, clean, c.carrierHz), k.start);
+    const double cleanSeconds = firstCorrectSeconds(sent, decode(c, clean.audio, c.carrierHz), clean.keyedFrom);
     std::printf("BPSK31 acquisition at -8 dB, tuned 10 Hz off (%d trials; on the clean recording the first "
                 "character comes %.2f s after the signal starts)\n",
                 trials, cleanSeconds);

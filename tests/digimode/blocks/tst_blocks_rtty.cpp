@@ -238,6 +238,10 @@ void RttyBlocksTest::framer_data()
     // Bit errors alone (3 in 1000 at this noise) spoil about 9 characters; framing may
     // add as many again, no more.
     QTest::newRow("bit errors, +250 ppm") << 1.5 << 0.0 << 250.0 << 4.0 << 18 << false;
+    // Here 1.3 % of the bits are wrong, about 25 characters. The noisy edges make many a
+    // spacing half a bit short or long; two in a row must not talk the framer into
+    // another stop length, which then drifts it half a bit per character.
+    QTest::newRow("many bit errors, +250 ppm") << 1.5 << 0.0 << 250.0 << 6.0 << 45 << false;
 }
 
 // Every character is framed and read (in noise, all the bits allow), and back-to-back
