@@ -441,17 +441,16 @@ void PskDemodulator::onSymbol(std::complex<float> y)
         qpsk_.push(u / scale, quality_.squelchOpen(), [this](bool bit) { onBit(bit, bitIndex_++); });
     } else {
         // Differential coding: a one keeps the phase, a zero reverses it.
-        onBit((a.real() >= 0.0f) == (previous_.real() >= 0.0f), symbolIndex_);
+        onBit((a.real() >= 0.0f) == (previous_.real() >= 0.0f), symbolIndex_, std::abs(a.real()));
     }
     previous_ = a;
     releasePending();
     ++symbolIndex_;
 }
 
-void PskDemodulator::onBit(bool bit, long symbol)
+void PskDemodulator::onBit(bool bit, long symbol, float clarity)
 {
-    const int c = varicode_.push(bit);
-    if (c >= 0)
+    for (char c : varicode_.push(bit, clarity))
         pending_.push_back({(unsigned char)c, symbol});
 }
 

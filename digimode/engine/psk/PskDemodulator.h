@@ -46,7 +46,8 @@ private:
     void onBaseband(std::complex<float> z);
     void searchDecides(const std::array<bool, 2> &found, const std::array<double, 2> &offset);
     void onSymbol(std::complex<float> y);
-    void onBit(bool bit, long symbol);
+    // clarity: how clearly the symbol that ended the bit was read (negative: not known).
+    void onBit(bool bit, long symbol, float clarity = -1.0f);
     void releasePending();
     double afcRangeHz() const;
     double loopFrequencyHz() const;

@@ -57,27 +57,80 @@ std::string_view code(unsigned char c)
     return c < kCodes.size() ? kCodes[c] : std::string_view();
 }
 
-int Decoder::push(bool bit)
+namespace {
+
+// The codes of a run (its closing gap left off), cut at every "00"; false if one is no code.
+bool readRun(const std::array<bool, Decoder::kLongestRun> &bits, int length, std::string &out)
 {
-    bits_ = ((bits_ << 1) | unsigned(bit)) & 0xffffu;
-    ++length_;
-    if ((bits_ & 3u) == 0) {
-        const unsigned value = bits_ >> 2;
-        const int length = length_ - 2;
-        const bool valid = !tooLong_ && length > 0 && value != 0;
-        reset();
-        return valid ? kReverse.characterOf[value] : -1;
+    std::string read;
+    unsigned value = 0;
+    int codeLength = 0;
+    for (int i = 0; i <= length; ++i) {
+        const bool gap = i == length || (!bits[std::size_t(i)] && i + 1 < length && !bits[std::size_t(i + 1)]);
+        if (!gap) {
+            // Zeros before a code are the rest of a longer gap.
+            if (codeLength == 0 && !bits[std::size_t(i)])
+                continue;
+            value = (value << 1) | unsigned(bits[std::size_t(i)]);
+            if (++codeLength > kLongestCode)
+                return false;
+            continue;
+        }
+        if (codeLength > 0) {
+            const int c = kReverse.characterOf[value];
+            if (c < 0)
+                return false;
+            read.push_back(char(c));
+        }
+        value = 0;
+        codeLength = 0;
+        ++i;   // the gap's second zero
     }
-    if (length_ > kLongestCode + 1)
-        tooLong_ = true;
-    return -1;
+    out += read;
+    return true;
+}
+
+} // namespace
+
+std::string Decoder::push(bool bit, float symbolClarity)
+{
+    std::string out;
+    const bool gap = !bit && !previous_;
+    previous_ = bit;
+    if (length_ == kLongestRun) {
+        // No code is this long: the run is dropped whole, up to the next gap.
+        if (gap)
+            reset();
+        return out;
+    }
+    bits_[std::size_t(length_)] = bit;
+    clarity_[std::size_t(length_)] = symbolClarity;
+    ++length_;
+    clarityKnown_ = clarityKnown_ && symbolClarity >= 0.0f;
+    if (!gap)
+        return out;
+    const int body = length_ - 2;
+    if (!readRun(bits_, body, out) && clarityKnown_ && body >= 2) {
+        // Turning symbol j turns bits j and j + 1; the gap that closes the run stays.
+        int faintest = 0;
+        for (int j = 1; j + 1 < body; ++j)
+            if (clarity_[std::size_t(j)] < clarity_[std::size_t(faintest)])
+                faintest = j;
+        std::array<bool, kLongestRun> turned = bits_;
+        turned[std::size_t(faintest)] = !turned[std::size_t(faintest)];
+        turned[std::size_t(faintest + 1)] = !turned[std::size_t(faintest + 1)];
+        readRun(turned, body, out);
+    }
+    reset();
+    return out;
 }
 
 void Decoder::reset()
 {
-    bits_ = 0;
     length_ = 0;
-    tooLong_ = false;
+    clarityKnown_ = true;
+    // The zero after a gap opens the next run; it is no gap with the one before it.
+    previous_ = true;
 }
 
 } // namespace digimode::varicode

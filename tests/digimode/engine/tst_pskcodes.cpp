@@ -60,6 +60,31 @@ int bitsWrong(const std::vector<bool> &sent, std::vector<bool> received)
     return wrong;
 }
 
+// BPSK bits as a differential receiver makes them from symbols: a one keeps the phase,
+// a zero turns it. A misread symbol turns the two bits it takes part in.
+struct ReadSymbols {
+    std::vector<bool> bits;
+    std::vector<float> clarity;
+};
+
+ReadSymbols differentialBits(const QByteArray &text, int misread, float misreadClarity)
+{
+    std::string coded = "0000";
+    for (char c : text.toStdString())
+        coded += std::string(varicode::code((unsigned char)c)) + "00";
+    coded += "0000";
+    std::vector<int> phase{1};
+    for (char b : coded)
+        phase.push_back(b == '1' ? phase.back() : -phase.back());
+    ReadSymbols read;
+    for (std::size_t k = 1; k < phase.size(); ++k) {
+        auto seen = [&](std::size_t i) { return int(i) == misread ? -phase[i] : phase[i]; };
+        read.bits.push_back(seen(k) == seen(k - 1));
+        read.clarity.push_back(int(k) == misread ? misreadClarity : 1.0f);
+    }
+    return read;
+}
+
 } // namespace
 
 class PskCodesTest : public QObject {
@@ -69,6 +94,8 @@ private slots:
     void knownCodes();
     void alphabetIsSelfSynchronising();
     void decoderSplitsAStream();
+    void decoderRepairsAMisreadGap_data();
+    void decoderRepairsAMisreadGap();
     void encoderImpulseResponse();
     void viterbiCorrectsErrors_data();
     void viterbiCorrectsErrors();
@@ -129,25 +156,51 @@ void PskCodesTest::decoderSplitsAStream()
         bits.push_back(false);
     }
     varicode::Decoder decoder;
-    std::vector<int> out;
-    for (bool b : bits) {
-        const int c = decoder.push(b);
-        if (c >= 0)
-            out.push_back(c);
-    }
+    std::string out;
+    for (bool b : bits)
+        out += decoder.push(b);
     QCOMPARE(int(out.size()), 128);
     for (int c = 0; c < 128; ++c)
-        QCOMPARE(out[std::size_t(c)], c);
+        QCOMPARE(int((unsigned char)out[std::size_t(c)]), c);
 
-    // Twenty ones are no code: nothing comes out, and the next character is clean.
-    for (int i = 0; i < 20; ++i)
-        QCOMPARE(decoder.push(true), -1);
-    QCOMPARE(decoder.push(false), -1);
-    QCOMPARE(decoder.push(false), -1);
+    // Thirty ones are no code: nothing comes out, and the next character is clean.
+    for (int i = 0; i < 30; ++i)
+        QCOMPARE(decoder.push(true), std::string());
+    QCOMPARE(decoder.push(false), std::string());
+    QCOMPARE(decoder.push(false), std::string());
     for (char b : std::string("1011"))
-        QCOMPARE(decoder.push(b == '1'), -1);
-    QCOMPARE(decoder.push(false), -1);
-    QCOMPARE(decoder.push(false), int('a'));
+        QCOMPARE(decoder.push(b == '1'), std::string());
+    QCOMPARE(decoder.push(false), std::string());
+    QCOMPARE(decoder.push(false), std::string("a"));
+}
+
+void PskCodesTest::decoderRepairsAMisreadGap_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("misread");          // symbol index, -1 for none
+    QTest::addColumn<bool>("clarityKnown");
+    QTest::addColumn<QByteArray>("expected");
+    // "do": four idle bits, d 101101, the gap 00 (bits 10 and 11, which symbol 11 both
+    // takes part in), o 111. Misread, the gap is gone and "10110111111" is no code.
+    QTest::newRow("clean") << QByteArray("do") << -1 << true << QByteArray("do");
+    QTest::newRow("gap misread") << QByteArray("do") << 11 << true << QByteArray("do");
+    QTest::newRow("gap misread, clarity unknown (QPSK)") << QByteArray("do") << 11 << false << QByteArray();
+    // Inside a code a misread symbol can make another code: that is read as it came.
+    QTest::newRow("code misread into another") << QByteArray("do") << 6 << true << QByteArray("-o");
+}
+
+void PskCodesTest::decoderRepairsAMisreadGap()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, misread);
+    QFETCH(bool, clarityKnown);
+    QFETCH(QByteArray, expected);
+    const ReadSymbols read = differentialBits(text, misread, 0.2f);
+    varicode::Decoder decoder;
+    std::string out;
+    for (std::size_t k = 0; k < read.bits.size(); ++k)
+        out += decoder.push(read.bits[k], clarityKnown ? read.clarity[k] : -1.0f);
+    QCOMPARE(QByteArray::fromStdString(out), expected);
 }
 
 void PskCodesTest::encoderImpulseResponse()
