@@ -10,10 +10,10 @@
 namespace digimode {
 namespace {
 
-// A line this far above the mean bin counts as a signal when the next block shows it in
+// A line this far above the mean bin counts as a signal when the next blocks show it in
 // the same place: noise alone rarely tops ~7x in 256 bins once blocks are averaged (the
 // fourth power spreads noise wider), and a preamble's side lines (its reversals at the
-// symbol rate) seldom win twice.
+// symbol rate) seldom win every time.
 float lineRatio(int power) { return power > 2 ? 16.0f : 9.0f; }
 constexpr float kAveraging = 0.5f;
 
@@ -41,6 +41,7 @@ void CoarseAfc::restart(int skip)
     averaged_ = 0;
     written_ = 0;
     candidate_ = kNoCandidate;
+    earlier_ = kNoCandidate;
 }
 
 bool CoarseAfc::push(std::complex<float> z, double &offsetHz)
@@ -61,7 +62,9 @@ bool CoarseAfc::push(std::complex<float> z, double &offsetHz)
         stripped = p * magnitude;
     }
     // Blocks overlap by half: a preamble of a second holds two or three whole blocks
-    // rather than one, and its line must show in two blocks in a row.
+    // rather than one. Its line must show in three blocks in a row, the first and the
+    // last of which share no sample: two overlapping blocks share half their noise, and
+    // a noise peak in it often wins both.
     history_[std::size_t(written_ % kSize)] = stripped;
     ++written_;
     if (written_ < kSize || written_ % kHop != 0)
@@ -89,10 +92,12 @@ bool CoarseAfc::push(std::complex<float> z, double &offsetHz)
     const float peak = at(best);
     const float mean = std::accumulate(average_.begin(), average_.end(), 0.0f) / kSize;
     if (!(mean > 0.0f) || peak < lineRatio(power_) * mean) {
+        earlier_ = candidate_;
         candidate_ = kNoCandidate;
         return false;
     }
-    const bool confirmed = std::abs(best - candidate_) <= 1;
+    const bool confirmed = std::abs(best - candidate_) <= 1 && std::abs(best - earlier_) <= 1;
+    earlier_ = candidate_;
     candidate_ = best;
     if (!confirmed)
         return false;

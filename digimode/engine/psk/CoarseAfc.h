@@ -43,7 +43,9 @@ private:
     long written_ = 0;
     int skip_ = 0;
     static constexpr int kNoCandidate = 1 << 20;
-    int candidate_ = kNoCandidate;    // the peak bin of the last block, awaiting confirmation
+    // The peak bins of the last two blocks, awaiting confirmation.
+    int candidate_ = kNoCandidate;
+    int earlier_ = kNoCandidate;
     dsp::FftwBuffer<std::complex<float>> in_;
     dsp::FftwBuffer<std::complex<float>> out_;
     dsp::FftwPlan plan_;

@@ -34,9 +34,10 @@ void WeakSignalsTest::readsThroughNoise_data()
     QTest::addColumn<double>("maxCer");
     QTest::addColumn<QString>("textFile");
     const QString ascii = QStringLiteral("text-ascii.txt"), baudot = QStringLiteral("text-baudot.txt");
+    // At -10 dB the QPSK31 preamble is found late: the first words may be lost, the rest
+    // is read (the lost over read 60 to 90 % wrong).
     QTest::newRow("QPSK31 -10 dB, squelch shut after the preamble")
-        << "QPSK31_1500Hz_8000" << "qpsk" << 31.25 << -10.0 << 10.0 << 7u << 0.02 << ascii;
-    // Its preamble is found late: the first words are lost, the rest is read.
+        << "QPSK31_1500Hz_8000" << "qpsk" << 31.25 << -10.0 << 10.0 << 7u << 0.05 << ascii;
     QTest::newRow("QPSK31 -10 dB, preamble in one search block")
         << "QPSK31_1500Hz_8000" << "qpsk" << 31.25 << -10.0 << -10.0 << 5007u << 0.05 << ascii;
     QTest::newRow("QPSK63 -9 dB, preamble in one search block")
