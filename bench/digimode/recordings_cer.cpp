@@ -2,7 +2,8 @@
 // seeded white noise added (S/N in 2500 Hz, measured on the keyed part), the receiver set
 // 10 Hz off with AFC on, as orvo-decode runs it; character error rate per 1 dB step, and
 // for BPSK31 at -8 dB the time from the signal's start to its first correct character.
-// Run by hand: bench-bin/orvo_bench_recordings [trials [FILE-STEM]]
+// Run by hand: bench-bin/orvo_bench_recordings [trials [FILE-STEM | acquisition]]
+// (12 trials by default, about three minutes on one core).
 #include "Channel.h"
 #include "Demodulator.h"
 #include "NoisyRecording.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -78,10 +80,18 @@ void sweep(const Case &c, int trials)
         std::fflush(stdout);
     }
     double threshold = c.toDb + 1.0;
-    for (auto it = rows.rbegin(); it != rows.rend() && it->second <= 0.02; ++it)
+    auto it = rows.rbegin();
+    for (; it != rows.rend() && it->second <= 0.02; ++it)
         threshold = it->first;
-    std::printf("  %s: 2 %% CER reached at %.1f dB (goal %.1f dB): %s\n\n", c.stem, threshold, c.goalDb,
-                threshold <= c.goalDb ? "met" : "missed");
+    // Between the steps: where the CER, on a log scale, crosses 2 % (goals lie on half decibels).
+    double crossing = threshold;
+    if (it != rows.rend() && it != rows.rbegin()) {
+        const auto below = *it, above = *std::prev(it);
+        const double a = std::log(std::max(below.second, 1e-4)), b = std::log(std::max(above.second, 1e-4));
+        crossing = below.first + (a - std::log(0.02)) / (a - b) * (above.first - below.first);
+    }
+    std::printf("  %s: 2 %% CER reached at %.1f dB, crossed at about %.1f dB (goal %.1f dB): %s\n\n", c.stem, threshold,
+                crossing, c.goalDb, threshold <= c.goalDb ? "met" : "missed");
 }
 
 // The first decoded character that stands where the sent text has the same character,
@@ -141,7 +151,7 @@ void acquisition(int trials)
 
 int main(int argc, char **argv)
 {
-    const int trials = argc > 1 ? std::max(1, std::atoi(argv[1])) : 6;
+    const int trials = argc > 1 ? std::max(1, std::atoi(argv[1])) : 12;
     for (const Case &c : kCases)
         if (argc <= 2 || std::strcmp(argv[2], c.stem) == 0)
             sweep(c, trials);
