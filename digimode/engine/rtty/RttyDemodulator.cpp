@@ -39,8 +39,8 @@ constexpr int kLostFrames = 11;
 // The narrowest still passes the first keying sidebands of both tones.
 constexpr std::array<double, 4> kBandPassBauds = {3.0, 2.0, 1.4, 1.0};
 // A character was keyed when its tone stood on average at least this far from the noise
-// toward its keyed level: noise alone reads about 0.1 to 0.2, a signal at the decoding
-// limit about 1.
+// toward its keyed level: a signal at the decoding limit reads about 1, the noise after it
+// about 0.1 to 0.2 while the levels (which follow over seconds) still hold the signal's.
 constexpr double kHeardPresence = 0.5;
 
 double radiansPerSample(double hz, double rate)
