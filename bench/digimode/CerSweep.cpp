@@ -7,20 +7,9 @@
 
 namespace bench {
 
-std::string mixedText()
-{
-    return "CQ CQ TEST DE UA1ABC UA1ABC K\r"
-           "UA1ABC DE DL2XYZ 599 014 014 BK\r"
-           "R TU 599 027 027 73 GL\r"
-           "hello Joe, the band is wide open tonight, 20 watts into a dipole at 12 m.\r"
-           "RN3DEF/P 5NN 123 QTH Moscow, loc KO85, name Sergey?\r"
-           "vy 73 & tnx fer QSO; pse QSL via bureau (or direct): 1-2-3 #45 @home\r"
-           "K1ABC VE3XYZ JA1ZZZ 9A2AA LZ1QQ OH2BH 4X4NJ EA8ZZ W9RE VK2ABC\r";
-}
-
 double runCerSweep(const CerCase &c, const CerOptions &options)
 {
-    const std::string text = mixedText();
+    const std::string text = testsignal::mixedText();
     std::printf("%s: CER over %zu characters x %d trials (random carrier 800-2200 Hz, "
                 "tuning error up to +-%.0f Hz, AFC on, clock +-200 ppm, squelch %s)\n",
                 c.name.c_str(), text.size(), options.trials, options.tuningErrorHz, options.squelch ? "on" : "off");

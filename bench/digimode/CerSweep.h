@@ -28,9 +28,6 @@ struct CerOptions {
     bool squelch = true;              // off shows what the squelch costs
 };
 
-// A few hundred characters of contest traffic and chat: calls, numbers, reports, words.
-std::string mixedText();
-
 // Prints one table row per SNR step and a summary line; returns the lowest SNR from
 // which on every step up to toDb stays at or below 2 % CER (toDb + 1 if none).
 double runCerSweep(const CerCase &c, const CerOptions &options);

@@ -54,6 +54,17 @@ std::vector<float> silence(double seconds)
     return std::vector<float>(std::size_t(seconds * kSampleRate), 0.0f);
 }
 
+std::string mixedText()
+{
+    return "CQ CQ TEST DE UA1ABC UA1ABC K\r"
+           "UA1ABC DE DL2XYZ 599 014 014 BK\r"
+           "R TU 599 027 027 73 GL\r"
+           "hello Joe, the band is wide open tonight, 20 watts into a dipole at 12 m.\r"
+           "RN3DEF/P 5NN 123 QTH Moscow, loc KO85, name Sergey?\r"
+           "vy 73 & tnx fer QSO; pse QSL via bureau (or direct): 1-2-3 #45 @home\r"
+           "K1ABC VE3XYZ JA1ZZZ 9A2AA LZ1QQ OH2BH 4X4NJ EA8ZZ W9RE VK2ABC\r";
+}
+
 double characterErrorRate(const std::string &sent, const std::string &received)
 {
     if (sent.empty())

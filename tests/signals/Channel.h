@@ -34,6 +34,9 @@ std::vector<float> whiteNoise(double seconds, double rms, std::uint32_t seed);
 // faint noise floor.
 std::vector<float> clicks(double seconds, double perSecond, std::uint32_t seed);
 
+// A few hundred characters of contest traffic and chat: calls, numbers, reports, words.
+std::string mixedText();
+
 // Character error rate: edit distance between sent and received over the sent length.
 double characterErrorRate(const std::string &sent, const std::string &received);
 

@@ -34,6 +34,17 @@ CoarseAfc::CoarseAfc(int power, double sampleRate)
                               reinterpret_cast<fftwf_complex *>(out_.get()), FFTW_FORWARD, FFTW_ESTIMATE);
 }
 
+int CoarseAfc::binOf(double offsetHz) const
+{
+    constexpr int kEdge = kSize / 2 - 2;
+    return std::clamp(int(std::lround(power_ * offsetHz * kSize / sampleRate_)), -kEdge, kEdge);
+}
+
+double CoarseAfc::powerAt(double offsetHz) const
+{
+    return average_[std::size_t((binOf(offsetHz) + kSize) % kSize)];
+}
+
 void CoarseAfc::restart(int skip)
 {
     skip_ = skip;
@@ -78,11 +89,8 @@ bool CoarseAfc::push(std::complex<float> z, double &offsetHz)
         average_[std::size_t(k)] += weight * (std::norm(out_[k]) - average_[std::size_t(k)]);
     ++averaged_;
 
-    const double binHz = sampleRate_ / kSize;
-    constexpr int kEdge = kSize / 2 - 2;
-    auto bin = [&](double hz) { return std::clamp(int(std::lround(power_ * hz / binHz)), -kEdge, kEdge); };
     auto at = [this](int k) { return average_[std::size_t((k + kSize) % kSize)]; };
-    const int first = bin(low_), last = bin(high_);
+    const int first = binOf(low_), last = binOf(high_);
     if (first > last)
         return false;
     int best = first;
@@ -107,7 +115,7 @@ bool CoarseAfc::push(std::complex<float> z, double &offsetHz)
     const float right = average_[std::size_t((best + 1 + kSize) % kSize)];
     const float denominator = left - 2.0f * peak + right;
     const double fraction = denominator < 0.0f ? 0.5 * (left - right) / denominator : 0.0;
-    offsetHz = (best + fraction) * binHz / power_;
+    offsetHz = (best + fraction) * (sampleRate_ / kSize) / power_;
     return std::isfinite(offsetHz);
 }
 

@@ -25,11 +25,15 @@ public:
     // Feeds one baseband sample; returns true with the frequency error in Hz (signal
     // minus mixer) when a block is complete and its spectrum shows a clear line.
     bool push(std::complex<float> z, double &offsetHz);
+    // The averaged spectrum where a line at this offset would stand.
+    double powerAt(double offsetHz) const;
     // Forgets the averaged spectra (call after retuning), and skips the next samples
     // that were still mixed at the old frequency.
     void restart(int skip = 0);
 
 private:
+    int binOf(double offsetHz) const;
+
     static constexpr int kSize = 256;
     static constexpr int kHop = kSize / 2;
     const int power_;

@@ -32,6 +32,8 @@ constexpr double kPreambleHoldSeconds = 3.0;
 constexpr long kLongAgo = -(1L << 30);
 // QPSK: a search result this share of a quarter symbol rate off is a false lock.
 constexpr double kFalseLockShare = 0.6;
+// ... and its line this many times stronger than the one where the carrier stands.
+constexpr double kFalseLockMargin = 4.0;
 // QPSK: the phase steps' fourth power tells frequencies apart within +-1/8 turn per
 // symbol; the loop follows them only well inside that.
 constexpr double kQpskStepTrust = kPi / 8.0;
@@ -367,10 +369,13 @@ void PskDemodulator::searchDecides(const std::array<bool, 2> &found, const std::
         return;
     }
     // The fourth power: before the signal is read (no preamble seen), or to leave a
-    // false lock.
-    if (found[1]
-        && ((!open && !squareAgrees_ && std::abs(offset[1]) > smallest)
-            || std::abs(offset[1]) > kFalseLockShare * speed_ / 4.0)) {
+    // false lock. Keyed at the symbol rate, its line has weaker side lines a quarter of the
+    // symbol rate either side: on a false lock the line found is the true one and where
+    // the carrier stands only a side line, while a side line found beside the carrier is
+    // far weaker than the line there.
+    const bool falseLock = std::abs(offset[1]) > kFalseLockShare * speed_ / 4.0
+        && coarseAfc_[1]->powerAt(offset[1]) > kFalseLockMargin * coarseAfc_[1]->powerAt(0.0);
+    if (found[1] && ((!open && !squareAgrees_ && std::abs(offset[1]) > smallest) || falseLock)) {
         retune(offset[1], true);
         squareAgrees_ = false;
     }

@@ -33,6 +33,7 @@ private slots:
     void roundTrip();
     void afcPullsCarrier_data();
     void afcPullsCarrier();
+    void qpskHoldsItsCarrier();
 };
 
 void PskModemTest::roundTrip_data()
@@ -123,6 +124,32 @@ void PskModemTest::afcPullsCarrier()
     QVERIFY2(std::abs(demodulator->carrier() - signal.carrierHz) < 1.0,
              qPrintable(QString::number(demodulator->carrier())));
     QCOMPARE(QString::fromStdString(received), QString::fromStdString(kMessage));
+}
+
+// Keyed at the symbol rate, QPSK's fourth power shows beside its line weaker side lines a
+// quarter of the symbol rate off, where a false lock would put the line. The search that
+// pulls the carrier off a false lock must not take one for it: on this strong signal (a
+// draw of the CER bench) it once moved the locked carrier there in the middle of the
+// over, and a third of the text came out as garbage.
+void PskModemTest::qpskHoldsItsCarrier()
+{
+    const std::string message = testsignal::mixedText();
+    testsignal::PskSignal signal;
+    signal.carrierHz = 894.813185592678;
+    signal.baud = 125.0;
+    signal.quadrature = true;
+    signal.idleSeconds = 64.0 / signal.baud;
+    auto audio = testsignal::modulatePsk(message, signal);
+    testsignal::addNoise(audio, -2.0, 3974050036u);
+    audio = testsignal::withClockError(audio, 100.94832992669524);
+
+    auto demodulator = digimode::makePskDemodulator(true);
+    demodulator->setSpeed(signal.baud);
+    demodulator->setCarrier(892.91199729235348);
+    demodulator->setAfc(true);
+    const std::string received = receive(*demodulator, audio);
+    QVERIFY2(testsignal::characterErrorRate(message, received) <= 0.005,
+             qPrintable(QStringLiteral("got \"%1\"").arg(QString::fromStdString(received))));
 }
 
 QTEST_GUILESS_MAIN(PskModemTest)
