@@ -13,9 +13,9 @@ constexpr std::int64_t kJudgedBits = 32;
 // In noise the strongest of M tone bins holds on average H(M) = 1 + 1/2 + ... + 1/M
 // times the noise per bin; a signal at the decoding limit about twice that. Shown: a
 // character whose surroundings clear H(M) by this much (five times what the average of
-// noise strays). Its own bits are too few to be held to that: their median need only
-// clear H(M), which tells a character of the signal from one of the noise before or after
-// it (near the decoding limit, holding them to the margin cost a decibel).
+// noise strays). Its own bits are too few to judge it by: a short code's few bits dip
+// under H(M) now and then in the middle of a weak signal, and holding them to it dropped
+// one character in thirty at the decoding limit.
 constexpr double kShownMargin = 0.7;
 // The longest code: a character ending this soon after untrusted bits may hold some.
 constexpr std::int64_t kLongestCode = 12;
@@ -126,28 +126,21 @@ void MfskDecoder::feed(Pairing &p, float bit, float clarity)
         ++p.bits;
         if (const auto c = p.varicode.push(data)) {
             if (*c != 0 && p.bits > untrusted_)
-                p.held.push_back({*c, p.bits, ownClarity(p, varicode(*c).length)});
+                p.held.push_back({*c, p.bits, readWithTiming(p, varicode(*c).length)});
         }
     }
 }
 
-double MfskDecoder::ownClarity(const Pairing &p, int length)
+bool MfskDecoder::readWithTiming(const Pairing &p, int length)
 {
-    // The code just ended is the bits before the newest, which begins the next one. Any
-    // of them read without timing, and the character is not trusted at all. Otherwise the
-    // median: a character decoded across a signal's start (or end) holds bits of noise
-    // beside bits of the signal, and the median says which are more.
+    // The code just ended is the bits before the newest, which begins the next one.
     const std::int64_t from = std::max(p.firstBit, p.bits - 1 - length);
-    std::vector<float> own;
-    for (std::int64_t i = from; i < p.bits - 1; ++i) {
-        own.push_back(p.clarity[std::size_t(i - p.firstBit)]);
-        if (own.back() == 0.0f)
-            return 0.0;
-    }
-    if (own.empty())
-        return 0.0;
-    std::nth_element(own.begin(), own.begin() + std::ptrdiff_t(own.size() / 2), own.end());
-    return own[own.size() / 2];
+    if (from >= p.bits - 1)
+        return false;
+    for (std::int64_t i = from; i < p.bits - 1; ++i)
+        if (p.clarity[std::size_t(i - p.firstBit)] == 0.0f)
+            return false;
+    return true;
 }
 
 void MfskDecoder::release(Pairing &p, bool speaks, const CharSink &sink)
@@ -166,8 +159,7 @@ void MfskDecoder::release(Pairing &p, bool speaks, const CharSink &sink)
     while (!p.held.empty() && p.held.front().end + kJudgedBits <= p.bits) {
         const Held held = p.held.front();
         p.held.pop_front();
-        if (speaks && held.ownClarity >= shownClarity_ - kShownMargin && clear(held.end - kJudgedBits, held.end)
-            && clear(held.end, held.end + kJudgedBits))
+        if (speaks && held.timed && clear(held.end - kJudgedBits, held.end) && clear(held.end, held.end + kJudgedBits))
             sink(held.c);
     }
     // Keep the bits that a character still held may be judged by.

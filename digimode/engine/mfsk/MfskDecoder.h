@@ -45,7 +45,7 @@ private:
     struct Held {
         unsigned char c;
         std::int64_t end;  // data bit after which it was complete
-        double ownClarity; // median of its own bits, none if any was read without timing
+        bool timed;        // every bit of it was read with the symbol timing known
     };
     struct Pairing {
         ViterbiDecoder viterbi;
@@ -65,7 +65,7 @@ private:
 
     void feed(Pairing &pairing, float bit, float clarity);
     void release(Pairing &pairing, bool speaks, const CharSink &sink);
-    static double ownClarity(const Pairing &pairing, int length);
+    static bool readWithTiming(const Pairing &pairing, int length);
 
     MfskMode mode_{};
     std::unique_ptr<DiagonalInterleaver<float>> deinterleaver_;

@@ -3,7 +3,7 @@
 // leaves it. The rows are noise draws on which the receiver once lost a whole over: a
 // QPSK preamble the frequency search missed, or a line in the data that tuned it off after
 // the squelch shut for a moment; or an RTTY over ended in garbage framed from the noise
-// after it.
+// after it; or an MFSK over lost the characters whose own few bits read faintly.
 #include "Channel.h"
 #include "NoisyRecording.h"
 #include "RecordingText.h"
@@ -42,6 +42,9 @@ void WeakSignalsTest::readsThroughNoise_data()
         << "QPSK31_1500Hz_8000" << "qpsk" << 31.25 << -10.0 << -10.0 << 5007u << 0.05 << ascii;
     QTest::newRow("QPSK63 -9 dB, preamble in one search block")
         << "QPSK63_1500Hz_8000" << "qpsk" << 62.5 << -9.0 << 10.0 << 2007u << 0.02 << ascii;
+    // A weak MFSK32 over: its short codes (the blanks above all) were dropped as if noise.
+    QTest::newRow("MFSK32 -11 dB, short codes kept")
+        << "MFSK32_1500Hz_8000" << "mfsk-U" << 31.25 << -11.0 << 10.0 << 2007u << 0.005 << ascii;
     // Strong enough for no bit errors at all: the text, and nothing after it.
     QTest::newRow("RTTY45 -3 dB, the noise after the over")
         << "RTTY45_1500Hz_8000" << "rtty-U" << 45.45 << -3.0 << 10.0 << 7u << 0.0 << baudot;
