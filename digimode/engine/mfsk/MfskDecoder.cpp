@@ -15,7 +15,7 @@ constexpr std::int64_t kJudgedBits = 32;
 // character whose surroundings clear H(M) by this much (five times what the average of
 // noise strays). Its own bits are too few to judge it by: a short code's few bits dip
 // under H(M) now and then in the middle of a weak signal, and holding them to it dropped
-// one character in thirty at the decoding limit.
+// one character in sixty at the decoding limit.
 constexpr double kShownMargin = 0.7;
 // The longest code: a character ending this soon after untrusted bits may hold some.
 constexpr std::int64_t kLongestCode = 12;
